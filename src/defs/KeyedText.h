@@ -1,0 +1,49 @@
+// Reader of the line-based keyed text format of the .dat files: sections in
+// brackets, "key = value" lines, comment lines. Every lookup is a fresh scan
+// of the stream; the stream position is the only state between calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+
+/// Moves to the start of the next line (or stays at the start of the
+/// current one), then past comment lines that begin in the first column.
+void NextLine(std::istream& in, char comment);
+
+/// Positions the stream at the start of the line after "[name]".
+bool FindSection(std::istream& in, const char* name, bool fromStart, char comment);
+
+/// Positions the stream right after the "=" of the key's line.
+bool FindKey(std::istream& in, const char* key, bool fromStart, char comment);
+
+/// FindKey, then one integer in C syntax (0x hex, leading 0 octal).
+bool ReadInt(std::istream& in, const char* key, std::int32_t& out, bool fromStart, char comment);
+
+/// FindKey, then one real.
+bool ReadFloat(std::istream& in, const char* key, float& out, bool fromStart, char comment);
+
+/// FindKey, then the text between the first two double quotes of the line.
+bool ReadQuoted(std::istream& in, const char* key, char* out, std::size_t size, bool fromStart,
+                char comment);
+
+/// FindKey, then the rest of the line (cut to size - 1 characters).
+bool ReadLine(std::istream& in, const char* key, char* out, std::size_t size, bool fromStart,
+              char comment);
+
+/// FindKey, then a bracketed list of count reals.
+bool ReadFloats(std::istream& in, const char* key, float* out, int count, bool fromStart,
+                char comment);
+
+/// FindKey, then a bracketed list of count integers.
+bool ReadInts(std::istream& in, const char* key, std::int32_t* out, int count, bool fromStart,
+              char comment);
+
+/// Copies the text between the first two double quotes of source into out;
+/// returns the position just after the closing quote, or null (out unchanged)
+/// when a quote is missing or the text does not fit.
+const char* ExtractQuoted(char* out, const char* source, std::size_t size);
+
+/// Reads one integer in C syntax from the stream as a map file does: blanks
+/// skipped, sign, 0x hex, leading-0 octal, at most 15 characters.
+bool ExtractInt(std::istream& in, std::int32_t& out);

@@ -1,0 +1,37 @@
+// An image sheet: one bitmap cut into equal frames numbered row by row,
+// drawn one frame at a time.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "gfx/FrameRect.h"
+
+class CImagePalette
+{
+public:
+    CImagePalette();
+    ~CImagePalette();
+    CImagePalette(const CImagePalette&) = delete;
+    CImagePalette& operator=(const CImagePalette&) = delete;
+
+    /// Loads the bitmap and keeps bitmap frames firstFrame..lastFrame (every
+    /// whole frame when lastFrame < firstFrame). Black becomes transparent
+    /// when colourKey is set. False after a failure; the sheet then draws nothing.
+    bool Load(const char* fileName, int firstFrame, int lastFrame, int frameWidth, int frameHeight,
+              bool colourKey);
+
+    /// Makes index the current frame; an index outside the sheet is ignored.
+    void SetFrame(int index);
+
+    /// Draws the current frame with its top-left corner at (x, y).
+    void Blit(SDL_Surface* destination, int x, int y, bool clip, bool update);
+
+    SDL_Surface* surface;       ///< the bitmap in the display's format; null while empty
+    FrameRect* frames;          ///< one rectangle per kept frame; null while empty
+    std::int32_t frameCount;    ///< entries in frames; 0 while empty
+    std::int32_t frameWidth;    ///< width of every frame, pixels
+    std::int32_t frameHeight;   ///< height of every frame, pixels
+    std::int32_t currentFrame;  ///< the frame Blit draws
+};

@@ -1,0 +1,49 @@
+// The map grid with its tile sheet: cells read from the map file, drawn
+// into one window from a scroll offset counted in cells.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gfx/ImagePalette.h"
+
+class CWindow;
+
+/// One cell of the grid.
+struct MapCell
+{
+    std::int32_t aux1;      ///< first value of the record; not interpreted
+    std::int32_t tile;      ///< frame of the tile sheet drawn for the cell
+    std::int32_t aux3;      ///< third value; not interpreted
+    std::int32_t aux4;      ///< fourth value; not interpreted
+    std::int32_t occupant;  ///< unit index standing here, -1 when empty
+    std::int32_t terrain;   ///< terrain class: tile / tiles per sheet row
+};
+
+class CTileMap : public CImagePalette
+{
+public:
+    CTileMap();
+
+    /// Reads the map file into the grid; the tile sheet must be loaded first.
+    bool LoadMap(const char* fileName);
+
+    /// Draws the whole tiles that fit into window, from the scroll offset.
+    void Draw();
+
+    /// True when (x, y) names a cell of the grid.
+    bool Contains(int x, int y) const;
+
+    /// The cell at (x, y), or null outside the grid.
+    MapCell* CellAt(int x, int y);
+    const MapCell* CellAt(int x, int y) const;
+
+    std::int32_t scrollX;      ///< map column at the window's left edge
+    std::int32_t scrollY;      ///< map row at the window's top edge
+    std::int32_t viewColumns;  ///< whole tiles across the window
+    std::int32_t viewRows;     ///< whole tiles down the window
+    std::int32_t width;        ///< map width in cells
+    std::int32_t height;       ///< map height in cells
+    CWindow* window;           ///< the window the map draws into; not owned
+    std::unique_ptr<MapCell[]> cells;  ///< width x height cells, row by row
+};

@@ -1,0 +1,12 @@
+// The input and selection state.
+#include "ui/InputState.h"
+
+#include "ui/GameGlobals.h"
+#include "world/World.h"
+
+CInputState::CInputState() : selectedUnit(-1), pendingOrder(0), scrollDx(0), scrollDy(0) {}
+
+bool CInputState::SpawnUnit(int typeIndex, int x, int y)
+{
+    return g_world && g_world->SpawnUnit(typeIndex, x, y) >= 0;
+}

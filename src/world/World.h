@@ -1,0 +1,49 @@
+// The world: the tile map, the unit marker, the unit types, the unit table
+// and its free slots.
+#pragma once
+
+#include <deque>
+#include <istream>
+#include <vector>
+
+#include "gfx/ImagePalette.h"
+#include "units/Unit.h"
+
+class CTileMap;
+class CUnitType;
+
+class CWorld
+{
+public:
+    CWorld();
+    ~CWorld();
+    CWorld(const CWorld&) = delete;
+    CWorld& operator=(const CWorld&) = delete;
+
+    /// Reads the world definitions file: unit types and the unit marker.
+    bool LoadWorldDefs(const char* fileName);
+    /// Reads the unittypes section from an open reader; always true.
+    bool LoadUnitTypes(std::istream& reader);
+
+    /// The type at typeIndex, or null when no loaded type is there.
+    CUnitType* GetType(int typeIndex) const;
+
+    /// Creates a unit on tile (x, y); its unit index, or -1.
+    int SpawnUnit(int typeIndex, int x, int y);
+    /// Frees the slot of a live unit.
+    bool RemoveUnit(int index);
+    /// The live unit in slot index, or null (free slot or outside the table).
+    CUnit* GetUnit(int index);
+
+    /// Selection of a unit by the player (defined with the user interface).
+    bool SelectUnit(int index);
+    bool DeselectUnit(int index);
+    /// Drops the player's selection of a unit that is leaving the world.
+    void DropSelection(int index);
+
+    CTileMap* tileMap;                  ///< the playfield's map; owned
+    CImagePalette unitMarker;           ///< drawn over the selected unit
+    std::vector<CUnit> units;           ///< the unit table; slot = unit index
+    std::vector<CUnitType*> unitTypes;  ///< slot = typeid; null: no type; owned
+    std::deque<int> freeSlots;          ///< free unit indices, used as a stack
+};
