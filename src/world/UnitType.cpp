@@ -1,12 +1,6 @@
-// The unit type: defaults, its definition file, its terrain factors and the
-// step cost that route planning pays.
+// The unit type: its defaults and the reading of its definition file.
 #include "world/UnitType.h"
 
-#include <cmath>
-
-#include "gfx/TileMap.h"
-#include "units/Unit.h"
-#include "world/World.h"
 
 const char kActionButtonNames[kActionButtonCount][16] = {
     "btnmove", "btnhold", "btnattack", "btndefend", "btnescort", "btnrepair", "btnbuild", "btnstop",
@@ -20,30 +14,3 @@ CUnitType::CUnitType()
 }
 
 CUnitType::~CUnitType() = default;
-
-float CUnitType::TerrainFactor(int terrain) const
-{
-    if (terrain < 0 || terrain >= kTerrainClasses) return kImpassable;
-    const float factor = terraincost[terrain];
-    // Zero, negative and NaN factors would divide by zero or walk backwards.
-    if (!(factor > 0.0f)) return kImpassable;
-    return factor;
-}
-
-float CUnitType::StepCost(int fromX, int fromY, int toX, int toY, CUnit* unit)
-{
-    const CTileMap* map = unit->world->tileMap;
-    const MapCell* from = map->CellAt(fromX, fromY);
-    const MapCell* to = map->CellAt(toX, toY);
-    if (!from || !to) return kImpassable;
-
-    const int dx = fromX - toX;
-    const int dy = fromY - toY;
-    const int squared = dx * dx + dy * dy;
-    const float cost = float(std::sqrt(double(squared)) *
-                             (double(TerrainFactor(from->terrain)) + double(TerrainFactor(to->terrain))));
-    if (unit->blockedCells.empty()) return cost;
-    // The search runs from the goal, so the "from" tile is the one the unit
-    // would step into when it walks this step.
-    return unit->CheckCell(fromX, fromY) ? cost : kImpassable;
-}

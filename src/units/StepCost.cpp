@@ -1,0 +1,35 @@
+// The unit type's terrain factors and the step cost that route planning
+// pays: the unit type's rule, kept beside the search that applies it.
+#include <cmath>
+
+#include "gfx/TileMap.h"
+#include "units/Unit.h"
+#include "world/UnitType.h"
+#include "world/World.h"
+
+float CUnitType::TerrainFactor(int terrain) const
+{
+    if (terrain < 0 || terrain >= kTerrainClasses) return kImpassable;
+    const float factor = terraincost[terrain];
+    // Zero, negative and NaN factors would divide by zero or walk backwards.
+    if (!(factor > 0.0f)) return kImpassable;
+    return factor;
+}
+
+float CUnitType::StepCost(int fromX, int fromY, int toX, int toY, CUnit* unit)
+{
+    const CTileMap* map = unit->world->tileMap;
+    const MapCell* from = map->CellAt(fromX, fromY);
+    const MapCell* to = map->CellAt(toX, toY);
+    if (!from || !to) return kImpassable;
+
+    const int dx = fromX - toX;
+    const int dy = fromY - toY;
+    const int squared = dx * dx + dy * dy;
+    const float cost = float(std::sqrt(double(squared)) *
+                             (double(TerrainFactor(from->terrain)) + double(TerrainFactor(to->terrain))));
+    if (unit->blockedCells.empty()) return cost;
+    // The search runs from the goal, so the "from" tile is the one the unit
+    // would step into when it walks this step.
+    return unit->CheckCell(fromX, fromY) ? cost : kImpassable;
+}
