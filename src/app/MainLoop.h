@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CUnit;
+
 /// Length of one frame slot, milliseconds.
 constexpr Uint32 kFrameMilliseconds = 20;
 
@@ -35,6 +37,8 @@ void RedrawScreen();
 void ScrollStep();
 /// Updates every live unit once, in ascending unit index.
 void UnitStep();
+/// The same walk with another per-unit update; a seam for tests.
+void UnitStep(bool (*update)(CUnit& unit));
 /// One turn of the main loop: pace, at most one event, scroll, units.
 void RunTurn(const FrameClock& clock = kSdlClock);
 /// The exit handler: closes the log and quits SDL.

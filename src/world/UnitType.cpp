@@ -1,6 +1,20 @@
 // The unit type: its defaults and the reading of its definition file.
 #include "world/UnitType.h"
 
+#include <fstream>
+
+#include "defs/KeyedText.h"
+#include "units/Directions.h"
+#include "world/SheetKey.h"
+
+namespace {
+/// Width and height of the info panel picture, pixels.
+constexpr int kInfoPictureSize = 128;
+/// One tile-sized sprite frame per direction code, black transparent.
+constexpr SheetLayout kSpriteLayout{0, kNoStep - 1, kTileSize, kTileSize, true};
+/// Every frame of the info panel picture, opaque.
+constexpr SheetLayout kInfoLayout{0, -1, kInfoPictureSize, kInfoPictureSize, false};
+}  // namespace
 
 const char kActionButtonNames[kActionButtonCount][16] = {
     "btnmove", "btnhold", "btnattack", "btndefend", "btnescort", "btnrepair", "btnbuild", "btnstop",
@@ -14,3 +28,27 @@ CUnitType::CUnitType()
 }
 
 CUnitType::~CUnitType() = default;
+
+bool CUnitType::Load(const char* fileName)
+{
+    std::ifstream reader(fileName);
+    if (!reader) return false;
+
+    // Every key is looked for from the top, so keys stand in any order and
+    // in any section, and the first occurrence counts. A missing key (or a
+    // name of 32 characters or more) leaves its field as it was.
+    ReadInt(reader, "typeid", typeId, true, kDefsComment);
+    ReadInt(reader, "maxhealth", maxhealth, true, kDefsComment);
+    ReadFloat(reader, "speed", speed, true, kDefsComment);
+    ReadFloat(reader, "attackrange", attackrange, true, kDefsComment);
+    ReadQuoted(reader, "name", name, sizeof name, true, kDefsComment);
+
+    // A unit without sprites is still a unit; without its info picture the
+    // rest of the file is not read, so such a type shows no order buttons.
+    LoadSheetFromKey(reader, "palette", true, palette, kSpriteLayout);
+    if (!LoadSheetFromKey(reader, "infopal", true, infopal, kInfoLayout)) return false;
+
+    ReadFloats(reader, "terraincost", terraincost, kTerrainClasses, true, kDefsComment);
+    ReadInts(reader, "actionbuttons", actionbuttons, kActionButtonCount, true, kDefsComment);
+    return true;
+}

@@ -12,6 +12,9 @@
 class CTileMap;
 class CUnitType;
 
+/// Most unit types a world file may declare; a larger count is cut to this.
+constexpr int kMaxUnitTypes = 4096;
+
 class CWorld
 {
 public:
