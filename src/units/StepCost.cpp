@@ -1,6 +1,7 @@
 // The unit type's terrain factors and the step cost that route planning
 // pays: the unit type's rule, kept beside the search that applies it.
 #include <cmath>
+#include <cstdint>
 
 #include "gfx/TileMap.h"
 #include "units/Unit.h"
@@ -23,9 +24,9 @@ float CUnitType::StepCost(int fromX, int fromY, int toX, int toY, CUnit* unit)
     const MapCell* to = map->CellAt(toX, toY);
     if (!from || !to) return kImpassable;
 
-    const int dx = fromX - toX;
-    const int dy = fromY - toY;
-    const int squared = dx * dx + dy * dy;
+    const std::int64_t dx = std::int64_t(fromX) - toX;
+    const std::int64_t dy = std::int64_t(fromY) - toY;
+    const std::int64_t squared = dx * dx + dy * dy;
     const float cost = float(std::sqrt(double(squared)) *
                              (double(TerrainFactor(from->terrain)) + double(TerrainFactor(to->terrain))));
     if (unit->blockedCells.empty()) return cost;
