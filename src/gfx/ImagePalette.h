@@ -34,4 +34,8 @@ public:
     std::int32_t frameWidth;    ///< width of every frame, pixels
     std::int32_t frameHeight;   ///< height of every frame, pixels
     std::int32_t currentFrame;  ///< the frame Blit draws
+
+private:
+    /// Frees the frame table, then the surface, and leaves the sheet empty.
+    void Release();
 };
