@@ -1,0 +1,325 @@
+// The keyed text reader: section and key searches over an open stream, and
+// the value readers that follow a found key. Numbers are parsed here
+// character by character rather than with operator>>, because a failed
+// extraction there writes 0 into the output, while a value that does not
+// parse must leave a real (and an integer at the end of the file) unchanged.
+#include "defs/KeyedText.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "defs/BoundedText.h"
+
+namespace {
+
+constexpr std::size_t kMaxWord = 1023;          // longest word of the format
+constexpr std::size_t kMaxQuotedSource = 1023;  // characters after "=" searched for quotes
+constexpr std::size_t kMaxIntegerText = 15;     // characters an integer may take
+constexpr std::size_t kMaxRealText = 19;        // characters a real may take
+constexpr int kEnd = std::char_traits<char>::eof();
+
+bool IsBlank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool IsDigitOfBase(int c, int base)
+{
+    if (base == 16) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
+    return c >= '0' && c < '0' + base;
+}
+
+int DigitValue(int c)
+{
+    if (c >= 'a') return c - 'a' + 10;
+    if (c >= 'A') return c - 'A' + 10;
+    return c - '0';
+}
+
+/// The next character without taking it. Unlike istream::peek, looking
+/// again after reaching the end does not fail the stream.
+int Peek(std::istream& in)
+{
+    return in.eof() ? kEnd : in.peek();
+}
+
+/// Skips blanks and line ends; leaves the first other character unread.
+void SkipBlanks(std::istream& in)
+{
+    while (IsBlank(Peek(in))) in.get();
+}
+
+/// Takes everything up to and including the next line end. Over-long lines
+/// are passed over whole, so the next search starts on a real line.
+void SkipLine(std::istream& in)
+{
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+}
+
+/// Reads one word. False (and the stream failed) when only blanks remain.
+/// A word beyond the format's limit is kept cut to kMaxWord + 1 characters,
+/// so that it equals no key or header within the limit.
+bool ReadWord(std::istream& in, std::string& word)
+{
+    word.clear();
+    if (!in) return false;
+    SkipBlanks(in);
+    for (int c = Peek(in); c != kEnd && !IsBlank(c); c = Peek(in)) {
+        in.get();
+        if (word.size() <= kMaxWord) word.push_back(char(c));
+    }
+    if (word.empty()) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    return true;
+}
+
+/// Reads the rest of the line, at most limit characters, taking the line
+/// end (LF or CR LF, neither stored) when it is reached; a longer line's
+/// remainder stays unread.
+std::string ReadRestOfLine(std::istream& in, std::size_t limit)
+{
+    std::string text;
+    while (true) {
+        const int c = Peek(in);
+        if (c == kEnd) break;
+        if (c == '\n') {
+            in.get();
+            break;
+        }
+        if (c == '\r') {
+            in.get();
+            if (Peek(in) == '\n') {
+                in.get();
+                break;
+            }
+            // A lone CR is an ordinary character of the value.
+            if (text.size() >= limit) {
+                in.unget();
+                break;
+            }
+            text.push_back('\r');
+            continue;
+        }
+        if (text.size() >= limit) break;
+        in.get();
+        text.push_back(char(c));
+    }
+    return text;
+}
+
+/// Reads one real into out; a text with no digit leaves out unchanged and
+/// fails the stream.
+void ExtractFloat(std::istream& in, float& out)
+{
+    if (!in) return;
+    SkipBlanks(in);
+    std::string text;
+    auto take = [&in, &text]() {
+        if (text.size() >= kMaxRealText) return false;
+        text.push_back(char(in.get()));
+        return true;
+    };
+    auto takeDigits = [&in, &take]() {
+        bool any = false;
+        while (IsDigitOfBase(Peek(in), 10) && take()) any = true;
+        return any;
+    };
+    if (Peek(in) == '+' || Peek(in) == '-') take();
+    bool digits = takeDigits();
+    if (Peek(in) == '.' && take()) digits = takeDigits() || digits;
+    if (!digits) {
+        in.setstate(std::ios::failbit);
+        return;
+    }
+    std::size_t mantissaLength = text.size();
+    if ((Peek(in) == 'e' || Peek(in) == 'E') && take()) {
+        if (Peek(in) == '+' || Peek(in) == '-') take();
+        // An exponent with no digit is not part of the number.
+        if (takeDigits()) mantissaLength = text.size();
+    }
+    // strtof saturates a value beyond float's range instead of failing.
+    out = std::strtof(text.substr(0, mantissaLength).c_str(), nullptr);
+}
+
+/// Reads a bracketed list of count values with extract; the bracket words
+/// are read and not looked at.
+template <typename T, typename Extract>
+void ReadList(std::istream& in, T* out, int count, Extract extract)
+{
+    std::string bracket;
+    ReadWord(in, bracket);
+    for (int i = 0; out && i < count; ++i) extract(in, out[i]);
+    ReadWord(in, bracket);
+}
+
+}  // namespace
+
+void NextLine(std::istream& in, char comment)
+{
+    in.clear();
+    const std::streampos position = in.tellg();
+    // Stepping back one character keeps a stream that already stands at a
+    // line start on that line; at the top of the file it cannot step back,
+    // which is what makes every search skip the title line.
+    if (position > 0) in.seekg(position - std::streamoff(1));
+    SkipLine(in);
+    while (Peek(in) == comment) SkipLine(in);
+}
+
+bool FindSection(std::istream& in, const char* name, bool fromStart, char comment)
+{
+    if (!name || std::strlen(name) > kMaxWord - 2) return false;
+    const std::string header = std::string("[") + name + "]";
+    in.clear();
+    const std::streampos remembered = in.tellg();
+    if (fromStart) in.seekg(0);
+    NextLine(in, comment);
+    std::string word;
+    while (true) {
+        if (!ReadWord(in, word)) {
+            in.clear();
+            in.seekg(remembered);
+            return false;
+        }
+        if (word == header) break;
+        NextLine(in, comment);
+    }
+    SkipLine(in);
+    return true;
+}
+
+bool FindKey(std::istream& in, const char* key, bool fromStart, char comment)
+{
+    if (!key || std::strlen(key) > kMaxWord) return false;
+    in.clear();
+    const std::streampos remembered = in.tellg();
+    if (fromStart) in.seekg(0);
+    NextLine(in, comment);
+    std::string word;
+    while (true) {
+        // Without fromStart the search stays within the current section.
+        if (!ReadWord(in, word) || (!fromStart && word[0] == '[')) {
+            in.clear();
+            in.seekg(remembered);
+            return false;
+        }
+        if (word == key) break;
+        NextLine(in, comment);
+    }
+    if (ReadWord(in, word) && word == "=") return true;
+    // A malformed key line is passed over, not returned to.
+    in.clear();
+    SkipLine(in);
+    return false;
+}
+
+bool ExtractInt(std::istream& in, std::int32_t& out)
+{
+    if (!in) return false;
+    SkipBlanks(in);
+    if (Peek(in) == kEnd) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    std::size_t taken = 0;
+    auto take = [&in, &taken]() {
+        ++taken;
+        return in.get();
+    };
+    bool negative = false;
+    if (Peek(in) == '+' || Peek(in) == '-') negative = take() == '-';
+    int base = 10;
+    bool digits = false;
+    std::int64_t value = 0;
+    if (Peek(in) == '0') {
+        take();
+        digits = true;
+        base = 8;
+        if ((Peek(in) == 'x' || Peek(in) == 'X') && taken < kMaxIntegerText) {
+            take();
+            base = 16;
+        }
+    }
+    // At most 15 characters fit, so the value cannot overflow 64 bits.
+    while (taken < kMaxIntegerText && IsDigitOfBase(Peek(in), base)) {
+        value = value * base + DigitValue(take());
+        digits = true;
+    }
+    if (!digits) {
+        out = 0;
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    if (negative) value = -value;
+    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+    out = std::int32_t(value < lowest ? lowest : value > highest ? highest : value);
+    return true;
+}
+
+bool ReadInt(std::istream& in, const char* key, std::int32_t& out, bool fromStart, char comment)
+{
+    if (!FindKey(in, key, fromStart, comment)) return false;
+    ExtractInt(in, out);
+    return true;
+}
+
+bool ReadFloat(std::istream& in, const char* key, float& out, bool fromStart, char comment)
+{
+    if (!FindKey(in, key, fromStart, comment)) return false;
+    ExtractFloat(in, out);
+    return true;
+}
+
+bool ReadQuoted(std::istream& in, const char* key, char* out, std::size_t size, bool fromStart,
+                char comment)
+{
+    if (!FindKey(in, key, fromStart, comment)) return false;
+    const std::string rest = ReadRestOfLine(in, kMaxQuotedSource);
+    ExtractQuoted(out, rest.c_str(), size);
+    return true;
+}
+
+bool ReadLine(std::istream& in, const char* key, char* out, std::size_t size, bool fromStart,
+              char comment)
+{
+    if (!FindKey(in, key, fromStart, comment)) return false;
+    if (out && size > 0) CopyText(out, size, ReadRestOfLine(in, size - 1).c_str());
+    return true;
+}
+
+bool ReadFloats(std::istream& in, const char* key, float* out, int count, bool fromStart,
+                char comment)
+{
+    if (!FindKey(in, key, fromStart, comment)) return false;
+    ReadList(in, out, count, ExtractFloat);
+    return true;
+}
+
+bool ReadInts(std::istream& in, const char* key, std::int32_t* out, int count, bool fromStart,
+              char comment)
+{
+    if (!FindKey(in, key, fromStart, comment)) return false;
+    ReadList(in, out, count, ExtractInt);
+    return true;
+}
+
+const char* ExtractQuoted(char* out, const char* source, std::size_t size)
+{
+    if (!out || !source) return nullptr;
+    const char* open = std::strchr(source, '"');
+    if (!open) return nullptr;
+    const char* close = std::strchr(open + 1, '"');
+    if (!close) return nullptr;
+    const std::size_t length = std::size_t(close - open - 1);
+    if (length >= size) return nullptr;
+    std::memcpy(out, open + 1, length);
+    out[length] = '\0';
+    return close + 1;
+}

@@ -1,0 +1,342 @@
+// The keyed text reader, driven by a table of small files with the lookups
+// made on them in order, each run on a file stream and a string stream.
+#include "defs/KeyedText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/TestScreen.h"
+
+namespace {
+
+enum class Op
+{
+    Section,  // FindSection
+    Key,      // FindKey
+    Int,      // ReadInt
+    Float,    // ReadFloat
+    Quoted,   // ReadQuoted into a buffer of size bytes
+    Line,     // ReadLine into a buffer of size bytes
+    Ints,     // ReadInts of size elements
+    Floats,   // ReadFloats of size elements
+    Rest,     // not a lookup: the raw characters up to the next line end
+};
+
+struct Step
+{
+    Op op;
+    const char* name;   // section or key
+    bool fromStart;
+    bool found;         // the lookup's result
+    const char* value;  // the output afterwards as text; null: not checked
+    int size = 64;      // buffer size or element count
+};
+
+struct Case
+{
+    const char* behaviour;
+    std::string text;
+    std::vector<Step> steps;
+};
+
+// Every output starts from these, so an untouched output shows.
+constexpr std::int32_t kOldInt = 7;
+constexpr float kOldFloat = 7.5f;
+constexpr const char* kOldText = "old";
+
+template <typename T>
+std::string Join(const std::vector<T>& values)
+{
+    std::ostringstream text;
+    for (std::size_t i = 0; i < values.size(); ++i) text << (i ? " " : "") << values[i];
+    return text.str();
+}
+
+/// Runs one step and returns its output as text.
+std::string RunStep(std::istream& in, const Step& step, bool& found)
+{
+    const char comment = '#';
+    std::int32_t integer = kOldInt;
+    float real = kOldFloat;
+    std::vector<char> buffer(std::max(step.size, 4), '\0');
+    std::strcpy(buffer.data(), kOldText);
+    std::vector<std::int32_t> integers(std::size_t(std::max(step.size, 0)), kOldInt);
+    std::vector<float> reals(std::size_t(std::max(step.size, 0)), kOldFloat);
+    std::ostringstream out;
+    switch (step.op) {
+    case Op::Section: found = FindSection(in, step.name, step.fromStart, comment); return "";
+    case Op::Key: found = FindKey(in, step.name, step.fromStart, comment); return "";
+    case Op::Int:
+        found = ReadInt(in, step.name, integer, step.fromStart, comment);
+        return std::to_string(integer);
+    case Op::Float:
+        found = ReadFloat(in, step.name, real, step.fromStart, comment);
+        out << real;
+        return out.str();
+    case Op::Quoted:
+        found = ReadQuoted(in, step.name, buffer.data(), std::size_t(step.size), step.fromStart, comment);
+        return buffer.data();
+    case Op::Line:
+        found = ReadLine(in, step.name, buffer.data(), std::size_t(step.size), step.fromStart, comment);
+        return buffer.data();
+    case Op::Ints:
+        found = ReadInts(in, step.name, integers.data(), step.size, step.fromStart, comment);
+        return Join(integers);
+    case Op::Floats:
+        found = ReadFloats(in, step.name, reals.data(), step.size, step.fromStart, comment);
+        return Join(reals);
+    case Op::Rest: {
+        std::string rest;
+        found = bool(std::getline(in, rest));
+        return rest;
+    }
+    }
+    return "";
+}
+
+void RunCase(std::istream& in, const Case& testCase)
+{
+    for (std::size_t i = 0; i < testCase.steps.size(); ++i) {
+        const Step& step = testCase.steps[i];
+        SCOPED_TRACE("step " + std::to_string(i + 1) + " (" + (step.name ? step.name : "rest") + ")");
+        bool found = false;
+        const std::string value = RunStep(in, step, found);
+        EXPECT_EQ(found, step.found);
+        if (step.value) {
+            EXPECT_EQ(value, step.value);
+        }
+    }
+}
+
+const std::string k31(31, 'a');
+const std::string k32(32, 'b');
+const std::string kLongWord(2000, 'x');
+const std::string kLongName(1022, 's');
+
+const std::vector<Case> kCases = {
+    {"a header on the title line is never found; behind a title it is",
+     "[root]\nx = 1\n[root]\nx = 2\n",
+     {{Op::Section, "root", true, true, nullptr}, {Op::Int, "x", false, true, "2"}}},
+    {"a title line is skipped from the start of the file even with fromStart false",
+     "x = 5\nx = 6\n",
+     {{Op::Int, "x", false, true, "6"}, {Op::Int, "x", true, true, "6"}}},
+    {"keys of a section in any order; the next header ends a forward search",
+     "#layout\n[a]\nh = 4\nw = 3\n[b]\ny = 9\nw = 8\n",
+     {{Op::Section, "a", true, true, nullptr},
+      {Op::Int, "w", false, true, "3"},
+      {Op::Section, "a", true, true, nullptr},
+      {Op::Int, "h", false, true, "4"},
+      {Op::Int, "y", false, false, "7"},
+      {Op::Int, "w", false, true, "3"},
+      {Op::Int, "y", true, true, "9"},
+      {Op::Int, "w", true, true, "3"}}},
+    {"a section search passes other headers but never looks back",
+     "#layout\n[a]\nw = 3\n[b]\nw = 8\n[c]\n",
+     {{Op::Section, "b", false, true, nullptr},
+      {Op::Section, "a", false, false, nullptr},
+      {Op::Rest, nullptr, false, true, "w = 8"},
+      {Op::Section, "c", true, true, nullptr},
+      {Op::Int, "w", false, false, "7"}}},
+    {"a failed search leaves the stream where it was",
+     "#t\nx = 1 rest of line\ny = 2\n",
+     {{Op::Key, "x", true, true, nullptr},
+      {Op::Key, "z", false, false, nullptr},
+      {Op::Rest, nullptr, false, true, " 1 rest of line"},
+      {Op::Section, "none", true, false, nullptr},
+      {Op::Int, "y", false, true, "2"}}},
+    {"text after a value is ignored; an equals sign against the key hides it",
+     "#t\nv = 12 apples\nx= 1\n",
+     {{Op::Int, "v", true, true, "12"}, {Op::Int, "x", true, false, "7"}, {Op::Int, "x=", true, false, "7"}}},
+    {"an equals sign against the value or missing fails there and moves past the line",
+     "#t\ny =2\nz 3\ny = 4\nz = 5\n",
+     {{Op::Int, "y", true, false, "7"},
+      {Op::Rest, nullptr, false, true, "z 3"},
+      {Op::Int, "y", true, false, "7"},
+      {Op::Int, "y", false, true, "4"},
+      {Op::Int, "z", true, false, "7"},
+      {Op::Int, "z", false, true, "5"}}},
+    {"integers in C syntax, at most 15 characters",
+     "#t\na = 010\nb = 0x10\nc = -3\nd = 0X1f\ne = +7\nf = 09\ng = 0000000000000012\n"
+     "h = 1234567890123456789\ni = -99999999999\n",
+     {{Op::Int, "a", true, true, "8"},
+      {Op::Int, "b", true, true, "16"},
+      {Op::Int, "c", true, true, "-3"},
+      {Op::Int, "d", true, true, "31"},
+      {Op::Int, "e", true, true, "7"},
+      {Op::Int, "f", true, true, "0"},
+      {Op::Int, "g", true, true, "1"},
+      {Op::Rest, nullptr, false, true, "2"},
+      {Op::Int, "h", true, true, "2147483647"},
+      {Op::Int, "i", true, true, "-2147483648"}}},
+    {"reals with point, exponent and sign",
+     "#t\na = 1.0\nb = 4.5\nc = -2.5e2\nd = .25\ne = 1E-1\nf = 3e\n",
+     {{Op::Float, "a", true, true, "1"},
+      {Op::Float, "b", true, true, "4.5"},
+      {Op::Float, "c", true, true, "-250"},
+      {Op::Float, "d", true, true, "0.25"},
+      {Op::Float, "e", true, true, "0.1"},
+      {Op::Float, "f", true, true, "3"}}},
+    {"quoted text: 31 characters fit 32 bytes, 32 do not, a missing quote changes nothing",
+     "#t\nq31 = \"" + k31 + "\"\nq32 = \"" + k32 + "\"\nnone = data/x.bmp\nopen = \"data\nempty = \"\"\n"
+     "two = \"a b\" and \"c\"\n",
+     {{Op::Quoted, "q31", true, true, k31.c_str(), 32},
+      {Op::Quoted, "q32", true, true, kOldText, 32},
+      {Op::Quoted, "none", true, true, kOldText},
+      {Op::Quoted, "open", true, true, kOldText},
+      {Op::Quoted, "empty", true, true, ""},
+      {Op::Quoted, "two", true, true, "a b"}}},
+    {"the rest of a line keeps its leading blank; a cut line leaves its remainder unread",
+     "#t\nunittype = \"data/tank.dat\"\nlong = abcdefghij\nexact = abcd\nnext = 1\n",
+     {{Op::Line, "unittype", true, true, " \"data/tank.dat\""},
+      {Op::Line, "long", true, true, " abcd", 6},
+      {Op::Rest, nullptr, false, true, "efghij"},
+      {Op::Line, "exact", true, true, " abcd", 6},
+      {Op::Rest, nullptr, false, true, "next = 1"},
+      {Op::Line, "next", true, true, kOldText, 0}}},
+    {"repeated keys are delivered in file order by forward searches",
+     "#t\n[types]\nunittype = one\nunittype = two\n[other]\nunittype = three\n",
+     {{Op::Section, "types", true, true, nullptr},
+      {Op::Line, "unittype", false, true, " one"},
+      {Op::Line, "unittype", false, true, " two"},
+      {Op::Line, "unittype", false, false, kOldText}}},
+    {"lists: short lists keep the rest, over several lines, then lookups go on",
+     "#t\ncost = { 1 0.5 99999 }\nbuttons = { 1 0 1 }\nlong = [ 1\n  2\n 3 ]\nafter = 4\nend = { 5 6",
+     {{Op::Floats, "cost", true, true, "1 0.5 99999 7.5 7.5 7.5 7.5 7.5 7.5 7.5 7.5 7.5 7.5 7.5 7.5 7.5", 16},
+      {Op::Ints, "buttons", true, true, "1 0 1 0 7 7", 6},
+      {Op::Ints, "long", true, true, "1 2 3", 3},
+      {Op::Rest, nullptr, false, true, ""},
+      {Op::Int, "after", false, true, "4"},
+      {Op::Ints, "end", true, true, "5 6 7 7", 4}}},
+    {"comment, blank and other key lines between header and key",
+     "#t\n[s]\n\n# x = 1\n   # x = 2\n#x = 3\nother = 2\n\n\t\nx = 5\n",
+     {{Op::Section, "s", true, true, nullptr}, {Op::Int, "x", false, true, "5"}}},
+    {"values that do not parse; the next lookup works again",
+     "#t\ni = abc\nj = -\nf = abc\ng = .\nk = 3\nm = \n  \n",
+     {{Op::Int, "i", true, true, "0"},
+      {Op::Int, "j", true, true, "0"},
+      {Op::Float, "f", true, true, "7.5"},
+      {Op::Float, "g", true, true, "7.5"},
+      {Op::Int, "k", false, true, "3"},
+      {Op::Int, "m", true, true, "7"},
+      {Op::Float, "m", true, true, "7.5"}}},
+    {"a key at the very end of the file",
+     "#t\nx = 5\ny =",
+     {{Op::Int, "x", true, true, "5"}, {Op::Int, "y", true, true, "7"}, {Op::Int, "x", false, false, "7"}}},
+    {"CR LF line ends belong to no value",
+     "#t\r\n[s]\r\nx = 5\r\nname = \"Tank\"\r\nline = abc\r\nlist = { 1 2 }\r\nnext = 6\r\n",
+     {{Op::Section, "s", true, true, nullptr},
+      {Op::Int, "x", false, true, "5"},
+      {Op::Quoted, "name", false, true, "Tank"},
+      {Op::Line, "line", false, true, " abc"},
+      {Op::Rest, nullptr, false, true, "list = { 1 2 }\r"},
+      {Op::Ints, "list", true, true, "1 2", 2},
+      {Op::Int, "next", false, true, "6"}}},
+    {"over-long lines, words and names are passed over or rejected",
+     "#t\n" + kLongWord + " = 1\npad = " + std::string(1020, 'a') + " x = 9\nx = 3\n[" + kLongName +
+         "]\nq = \"" + std::string(1100, 'q') + "\"\n",
+     {{Op::Int, "x", true, true, "3"},
+      {Op::Key, "x", true, true, nullptr},
+      {Op::Int, kLongWord.c_str(), true, false, "7"},
+      {Op::Section, kLongName.c_str(), true, false, nullptr},
+      {Op::Rest, nullptr, false, true, " 3"},
+      {Op::Quoted, "q", true, true, kOldText, 2000}}},
+};
+
+void PrintTo(const Case& testCase, std::ostream* out)
+{
+    *out << testCase.behaviour;
+}
+
+class KeyedTextTest : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(KeyedTextTest, LookupsOnAFileStream)
+{
+    TempDir folder;
+    std::ifstream file(folder.Write("keys.dat", GetParam().text));
+    ASSERT_TRUE(file.is_open());
+    RunCase(file, GetParam());
+}
+
+TEST_P(KeyedTextTest, LookupsOnAStringStream)
+{
+    std::istringstream text(GetParam().text);
+    RunCase(text, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyedTextTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name = info.param.behaviour;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return std::to_string(info.index) + "_" + name;
+                         });
+
+TEST(ExtractQuotedTest, CopiesTheTextBetweenTheFirstTwoQuotes)
+{
+    char out[8] = "old";
+    const char* source = " \"tank\" \"boat\"";
+    EXPECT_EQ(ExtractQuoted(out, source, sizeof out), source + 7);
+    EXPECT_STREQ(out, "tank");
+
+    struct Refused
+    {
+        const char* source;
+        std::size_t size;
+    };
+    for (const Refused& refused : {Refused{"no quote", 8}, Refused{"one \" only", 8},
+                                   Refused{"\"12345678\"", 8}, Refused{"\"ab\"", 0}}) {
+        std::strcpy(out, "old");
+        EXPECT_EQ(ExtractQuoted(out, refused.source, refused.size), nullptr) << refused.source;
+        EXPECT_STREQ(out, "old") << refused.source;
+    }
+    EXPECT_EQ(ExtractQuoted(nullptr, "\"ab\"", 8), nullptr);
+    EXPECT_EQ(ExtractQuoted(out, nullptr, 8), nullptr);
+}
+
+TEST(ExtractQuotedTest, NullOutputBuffersOfTheReadersAreHarmless)
+{
+    std::istringstream text("#t\nq = \"a\"\nl = b\nn = { 1 2 }\n");
+    EXPECT_TRUE(ReadQuoted(text, "q", nullptr, 32, true, '#'));
+    EXPECT_TRUE(ReadLine(text, "l", nullptr, 32, true, '#'));
+    EXPECT_TRUE(ReadInts(text, "n", nullptr, 2, true, '#'));
+}
+
+TEST(ExtractIntTest, ReadsAStreamOfIntegersAsTheMapFileHoldsThem)
+{
+    std::istringstream map("3 2\n 010\t0x10 -3\n+4\n\n 0 junk");
+    const std::int32_t expected[] = {3, 2, 8, 16, -3, 4, 0};
+    for (std::int32_t value : expected) {
+        std::int32_t out = kOldInt;
+        EXPECT_TRUE(ExtractInt(map, out));
+        EXPECT_EQ(out, value);
+    }
+    std::int32_t out = kOldInt;
+    EXPECT_FALSE(ExtractInt(map, out));
+    EXPECT_EQ(out, 0) << "a value without digits reads as 0";
+    out = kOldInt;
+    EXPECT_FALSE(ExtractInt(map, out));
+    EXPECT_EQ(out, kOldInt) << "a failed stream leaves later outputs alone";
+}
+
+TEST(ExtractIntTest, OnlyBlanksBeforeTheEndLeaveTheOutputUnchanged)
+{
+    std::istringstream map("5 \n\t ");
+    std::int32_t out = kOldInt;
+    EXPECT_TRUE(ExtractInt(map, out));
+    EXPECT_EQ(out, 5);
+    out = kOldInt;
+    EXPECT_FALSE(ExtractInt(map, out));
+    EXPECT_EQ(out, kOldInt);
+}
+
+}  // namespace
