@@ -172,24 +172,37 @@ void NextLine(std::istream& in, char comment)
     while (Peek(in) == comment) SkipLine(in);
 }
 
-bool FindSection(std::istream& in, const char* name, bool fromStart, char comment)
+namespace {
+
+/// Reads the first word of each line from the current line (or from the
+/// top of the file) until one equals wanted. With stopAtHeader, a section
+/// header ends the scan. A scan that fails returns to where it started.
+bool ScanFirstWords(std::istream& in, const std::string& wanted, bool fromStart, bool stopAtHeader,
+                    char comment)
 {
-    if (!name || std::strlen(name) > kMaxWord - 2) return false;
-    const std::string header = std::string("[") + name + "]";
     in.clear();
     const std::streampos remembered = in.tellg();
     if (fromStart) in.seekg(0);
     NextLine(in, comment);
     std::string word;
     while (true) {
-        if (!ReadWord(in, word)) {
+        if (!ReadWord(in, word) || (stopAtHeader && word[0] == '[')) {
             in.clear();
             in.seekg(remembered);
             return false;
         }
-        if (word == header) break;
+        if (word == wanted) return true;
         NextLine(in, comment);
     }
+}
+
+}  // namespace
+
+bool FindSection(std::istream& in, const char* name, bool fromStart, char comment)
+{
+    if (!name || std::strlen(name) > kMaxWord - 2) return false;
+    // Other headers do not stop a section search.
+    if (!ScanFirstWords(in, std::string("[") + name + "]", fromStart, false, comment)) return false;
     SkipLine(in);
     return true;
 }
@@ -197,21 +210,9 @@ bool FindSection(std::istream& in, const char* name, bool fromStart, char commen
 bool FindKey(std::istream& in, const char* key, bool fromStart, char comment)
 {
     if (!key || std::strlen(key) > kMaxWord) return false;
-    in.clear();
-    const std::streampos remembered = in.tellg();
-    if (fromStart) in.seekg(0);
-    NextLine(in, comment);
+    // Without fromStart the search stays within the current section.
+    if (!ScanFirstWords(in, key, fromStart, !fromStart, comment)) return false;
     std::string word;
-    while (true) {
-        // Without fromStart the search stays within the current section.
-        if (!ReadWord(in, word) || (!fromStart && word[0] == '[')) {
-            in.clear();
-            in.seekg(remembered);
-            return false;
-        }
-        if (word == key) break;
-        NextLine(in, comment);
-    }
     if (ReadWord(in, word) && word == "=") return true;
     // A malformed key line is passed over, not returned to.
     in.clear();
