@@ -1,0 +1,198 @@
+// Event routing: activation lines, mouse buttons down the window tree, and
+// the keys with their down-and-up behaviour.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "app/EventHandlers.h"
+
+#include "ui/GameScreenFixture.h"
+
+namespace {
+
+class EventHandlersTest : public GameScreenTest
+{
+protected:
+    static SDL_Event Key(SDLKey symbol, bool down, SDLMod modifiers = KMOD_NONE)
+    {
+        SDL_Event event{};
+        event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = symbol;
+        event.key.keysym.mod = modifiers;
+        return event;
+    }
+
+    static void Hit(SDLKey symbol, bool down, SDLMod modifiers = KMOD_NONE)
+    {
+        const SDL_Event event = Key(symbol, down, modifiers);
+        OnKeyEvent(&event);
+    }
+
+    int SelectTank()
+    {
+        const int index = SpawnTank(3, 3);
+        input->selectedUnit = index;
+        world->SelectUnit(index);
+        return index;
+    }
+};
+
+TEST_F(EventHandlersTest, OrderKeysSetThePendingOrderOnKeyDownAndAgainOnKeyUp)
+{
+    struct Case { SDLKey key; SDLMod modifiers; int order; };
+    const Case cases[] = {
+        {SDLK_a, KMOD_NONE, ORDER_ATTACK},  // btnattack stays hidden: the tank lists no attack
+        {SDLK_m, KMOD_NONE, ORDER_MOVE},
+        {SDLK_a, KMOD_LSHIFT, ORDER_ATTACK},
+    };
+    SelectTank();
+    ASSERT_FALSE(attack->visible);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        input->pendingOrder = ORDER_NONE;
+        Hit(c.key, true, c.modifiers);
+        EXPECT_EQ(input->pendingOrder, c.order);
+        input->pendingOrder = ORDER_NONE;
+        Hit(c.key, false, c.modifiers);
+        EXPECT_EQ(input->pendingOrder, c.order);
+    }
+}
+
+TEST_F(EventHandlersTest, OrderKeysDoNothingWithNothingSelected)
+{
+    const int index = SpawnTank(3, 3);
+    Unit(index).GiveOrder(ORDER_MOVE, 6, 3);
+    for (SDLKey key : {SDLK_a, SDLK_m, SDLK_s}) {
+        Hit(key, true);
+        Hit(key, false);
+    }
+    EXPECT_EQ(input->pendingOrder, ORDER_NONE);
+    EXPECT_EQ(Unit(index).order, ORDER_MOVE);
+}
+
+TEST_F(EventHandlersTest, OneStopKeystrokeGivesTwoStopOrders)
+{
+    const int index = SelectTank();
+    Unit(index).GiveOrder(ORDER_MOVE, 6, 3);
+    Hit(SDLK_s, true);
+    EXPECT_EQ(Unit(index).order, ORDER_STOP);
+
+    Unit(index).GiveOrder(ORDER_MOVE, 6, 3);
+    Hit(SDLK_s, false);
+    EXPECT_EQ(Unit(index).order, ORDER_STOP);
+    EXPECT_EQ(Unit(index).goalX, -1);
+}
+
+TEST_F(EventHandlersTest, ArrowsSetTheirAxisWhileHeld)
+{
+    struct Case { SDLKey key; int dx, dy; };
+    const Case cases[] = {
+        {SDLK_UP, 0, -1}, {SDLK_DOWN, 0, 1}, {SDLK_RIGHT, 1, 0}, {SDLK_LEFT, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        Hit(c.key, true);
+        EXPECT_EQ(input->scrollDx, c.dx);
+        EXPECT_EQ(input->scrollDy, c.dy);
+        Hit(c.key, false);
+        EXPECT_EQ(input->scrollDx, 0);
+        EXPECT_EQ(input->scrollDy, 0);
+    }
+}
+
+TEST_F(EventHandlersTest, ArrowsShareOneValuePerAxis)
+{
+    Hit(SDLK_LEFT, true);
+    Hit(SDLK_RIGHT, true);
+    EXPECT_EQ(input->scrollDx, 1);
+    Hit(SDLK_LEFT, false);
+    EXPECT_EQ(input->scrollDx, 0) << "releasing left stops the axis while right is held";
+
+    Hit(SDLK_UP, true);
+    Hit(SDLK_RIGHT, true);
+    EXPECT_EQ(input->scrollDx, 1);
+    EXPECT_EQ(input->scrollDy, -1);
+    Hit(SDLK_UP, false);
+    EXPECT_EQ(input->scrollDx, 1);
+    EXPECT_EQ(input->scrollDy, 0);
+}
+
+TEST_F(EventHandlersTest, QuitKeyEndsTheGameOnKeyDown)
+{
+    EXPECT_EXIT(Hit(SDLK_q, true), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(EventHandlersTest, F6DrawsTheTestTextAt100And100)
+{
+    LoadFont();
+    Hit(SDLK_F6, true);
+    const int end = 100 + 22 * 8;  // 22 glyphs of 8 pixels
+    EXPECT_EQ(PixelRgb(screen, 100, 100), kWhite);
+    EXPECT_EQ(PixelRgb(screen, 99, 100), kBlack);
+    EXPECT_EQ(PixelRgb(screen, 100, 99), kBlack);
+    EXPECT_EQ(PixelRgb(screen, end - 1, 107), kWhite);
+    EXPECT_EQ(PixelRgb(screen, end, 100), kBlack);
+    EXPECT_EQ(PixelRgb(screen, 100, 108), kBlack);
+}
+
+TEST_F(EventHandlersTest, F5RedrawsTheWindowTree)
+{
+    CButton* button = Add<CButton>(root, "plain", 300, 300, 40, 20, true);
+    GiveFrames(button, kBlue, kGreen);
+    Hit(SDLK_F5, true);
+    EXPECT_EQ(PixelRgb(screen, 305, 305), kBlue);
+}
+
+TEST_F(EventHandlersTest, ActivationChangesPrintOneLineEach)
+{
+    SDL_Event iconified{};
+    iconified.active.type = SDL_ACTIVEEVENT;
+    iconified.active.state = SDL_APPACTIVE;
+    iconified.active.gain = 0;
+    SDL_Event activated = iconified;
+    activated.active.gain = 1;
+    SDL_Event mouseFocus = activated;
+    mouseFocus.active.state = SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS;
+
+    testing::internal::CaptureStdout();
+    OnActiveEvent(&iconified);
+    OnActiveEvent(&mouseFocus);
+    OnActiveEvent(&activated);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "App iconified\nApp activated\n");
+}
+
+TEST_F(EventHandlersTest, MouseButtonsGoDownTheTreeExceptAtColumnOrRowZero)
+{
+    CButton* button = Add<CButton>(root, "corner", 0, 0, 40, 20, true);
+    const SDL_Event columnZero = MouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 5);
+    const SDL_Event rowZero = MouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 0);
+    OnMouseButtonEvent(&columnZero);
+    OnMouseButtonEvent(&rowZero);
+    EXPECT_FALSE(button->pressed);
+
+    const SDL_Event inside = MouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 5);
+    OnMouseButtonEvent(&inside);
+    EXPECT_TRUE(button->pressed);
+}
+
+TEST_F(EventHandlersTest, HandlersWithoutTheGameBuiltDoNothing)
+{
+    g_root = nullptr;
+    g_world = nullptr;
+    g_font = nullptr;
+    g_input = nullptr;
+    for (SDLKey key : {SDLK_a, SDLK_m, SDLK_s, SDLK_LEFT, SDLK_UP, SDLK_F6, SDLK_x}) {
+        Hit(key, true);
+        Hit(key, false);
+    }
+    const SDL_Event click = MouseEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 5);
+    OnMouseButtonEvent(&click);
+    OnKeyEvent(nullptr);
+    OnMouseButtonEvent(nullptr);
+    OnActiveEvent(nullptr);
+    EXPECT_EQ(input->scrollDx, 0);  // the state that is not reachable stays as it was
+}
+
+}  // namespace
