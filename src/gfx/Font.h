@@ -16,7 +16,8 @@ public:
     CFont(const CFont&) = delete;
     CFont& operator=(const CFont&) = delete;
 
-    /// Loads the font bitmap; black is transparent.
+    /// Loads the font bitmap; black is transparent. False, and no surface,
+    /// when the bitmap can't be loaded or is too small to hold 16 x 16 cells.
     bool Load(const char* fileName);
 
     /// Draws a zero-terminated text with its first glyph's corner at (x, y);
@@ -27,4 +28,8 @@ public:
     FrameRect glyphs[256];     ///< the cell of each byte value
     std::int32_t glyphWidth;   ///< advance per character, pixels
     std::int32_t glyphHeight;  ///< line height, pixels
+
+private:
+    /// Frees the surface and leaves the font without glyphs.
+    void Release();
 };

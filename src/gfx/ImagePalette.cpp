@@ -55,6 +55,18 @@ bool ClipToSurface(const SDL_Surface* destination, FrameRect& source, SDL_Rect& 
 
 }  // namespace
 
+SDL_Surface* LoadDisplayBitmap(const char* fileName)
+{
+    SDL_RWops* stream = SDL_RWFromFile(fileName, "rb");
+    SDL_Surface* loaded = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+    if (!loaded) return nullptr;
+    if (SDL_Surface* converted = SDL_DisplayFormat(loaded)) {
+        SDL_FreeSurface(loaded);
+        return converted;
+    }
+    return loaded;
+}
+
 CImagePalette::CImagePalette()
     : surface(nullptr), frames(nullptr), frameCount(0), frameWidth(0), frameHeight(0), currentFrame(0)
 {
@@ -82,21 +94,15 @@ bool CImagePalette::Load(const char* fileName, int firstFrame, int lastFrame, in
     this->frameWidth = frameWidth;
     this->frameHeight = frameHeight;
 
-    SDL_RWops* stream = SDL_RWFromFile(fileName, "rb");
-    SDL_Surface* loaded = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
-    if (!loaded) {
+    surface = LoadDisplayBitmap(fileName);
+    if (!surface) {
         ErrorReport("CImagePalette::Load() - Failed to load the bitmap \"", fileName, "\"");
         return false;
     }
-    if (!FrameSizeFits(loaded, frameWidth, frameHeight)) {
-        SDL_FreeSurface(loaded);
+    if (!FrameSizeFits(surface, frameWidth, frameHeight)) {
+        Release();
         return false;
     }
-    if (SDL_Surface* converted = SDL_DisplayFormat(loaded)) {
-        SDL_FreeSurface(loaded);
-        loaded = converted;
-    }
-    surface = loaded;
 
     // Counted in 64 bits: lastFrame - firstFrame + 1 overflows 32 bits for
     // extreme arguments. An explicit range is kept whatever the bitmap holds.

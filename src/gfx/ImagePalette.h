@@ -8,6 +8,10 @@
 
 #include "gfx/FrameRect.h"
 
+/// Loads a Windows bitmap and converts it to the display's format (keeping
+/// its own format when conversion fails); null when it can't be loaded.
+SDL_Surface* LoadDisplayBitmap(const char* fileName);
+
 class CImagePalette
 {
 public:

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "defs/Log.h"
-#include "support/TestScreen.h"
+#include "gfx/GfxTest.h"
 
 namespace
 {
@@ -28,42 +28,14 @@ Uint32 SheetPixel(int px, int py)
     return red << 16 | green << 8 | blue;
 }
 
-class ImagePaletteTest : public ScreenTest
+class ImagePaletteTest : public GfxTest
 {
 protected:
     /// Writes a w x h sheet painted with SheetPixel and returns its path.
     std::string WriteSheet(int w, int h, const std::string& name = "sheet.bmp")
     {
-        SDL_Surface* bitmap = MakeSurface(w, h, 0);
-        for (int py = 0; py < h; ++py) {
-            for (int px = 0; px < w; ++px) Fill(bitmap, px, py, 1, 1, SheetPixel(px, py));
-        }
-        const std::string path = dir.File(name);
-        SaveBmp(bitmap, path);
-        SDL_FreeSurface(bitmap);
-        return path;
+        return WriteBitmap(name, w, h, SheetPixel);
     }
-
-    /// The colour rgb as the 16-bit screen shows it.
-    Uint32 Shown(Uint32 rgb) const
-    {
-        Uint8 r = 0, g = 0, b = 0;
-        SDL_GetRGB(SDL_MapRGB(screen->format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb)),
-                   screen->format, &r, &g, &b);
-        return Uint32(r) << 16 | Uint32(g) << 8 | b;
-    }
-
-    /// Pixels of the screen that are not black.
-    int LitPixels() const
-    {
-        int lit = 0;
-        for (int y = 0; y < screen->h; ++y) {
-            for (int x = 0; x < screen->w; ++x) lit += PixelRgb(screen, x, y) != 0;
-        }
-        return lit;
-    }
-
-    TempDir dir;
 };
 
 struct FrameCase
