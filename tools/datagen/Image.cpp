@@ -1,0 +1,124 @@
+// Painting operations on CImage and the Windows bitmap writer.
+#include "Image.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+std::uint8_t Channel(float value)
+{
+    return std::uint8_t(std::clamp(value + 0.5f, 0.0f, 255.0f));
+}
+
+// Lowest channel values that survive the game's 16-bit screen format.
+constexpr int kMinRed = 8;
+constexpr int kMinGreen = 4;
+constexpr int kMinBlue = 8;
+
+constexpr int kBmpFileHeader = 14;
+constexpr int kBmpInfoHeader = 40;
+constexpr int kBmpPixelsPerMetre = 2835;  // 72 dots per inch
+
+void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
+}
+
+}  // namespace
+
+Rgb Shade(Rgb c, float factor)
+{
+    return {Channel(c.r * factor), Channel(c.g * factor), Channel(c.b * factor)};
+}
+
+Rgb Mix(Rgb a, Rgb b, float t)
+{
+    return {Channel(a.r + (b.r - a.r) * t), Channel(a.g + (b.g - a.g) * t),
+            Channel(a.b + (b.b - a.b) * t)};
+}
+
+Rgb Opaque(Rgb c)
+{
+    if (c.r >= kMinRed || c.g >= kMinGreen || c.b >= kMinBlue) return c;
+    return {std::uint8_t(kMinRed), std::uint8_t(kMinGreen), std::uint8_t(kMinBlue)};
+}
+
+CImage::CImage(int width, int height, Rgb fill)
+    : width(width), height(height), pixels(std::size_t(width) * std::size_t(height), fill)
+{
+}
+
+Rgb CImage::At(int x, int y) const
+{
+    return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+}
+
+void CImage::Set(int x, int y, Rgb c)
+{
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = c;
+}
+
+void CImage::FillRect(int x, int y, int w, int h, Rgb c)
+{
+    for (int row = y; row < y + h; ++row)
+        for (int column = x; column < x + w; ++column) Set(column, row, c);
+}
+
+void CImage::Bevel(int x, int y, int w, int h, int thickness, Rgb light, Rgb dark, bool sunken)
+{
+    const Rgb topLeft = sunken ? dark : light;
+    const Rgb bottomRight = sunken ? light : dark;
+    for (int i = 0; i < thickness; ++i) {
+        FillRect(x + i, y + i, w - 2 * i, 1, topLeft);
+        FillRect(x + i, y + i, 1, h - 2 * i, topLeft);
+        FillRect(x + i, y + h - 1 - i, w - 2 * i, 1, bottomRight);
+        FillRect(x + w - 1 - i, y + i, 1, h - 2 * i, bottomRight);
+    }
+}
+
+void CImage::Paste(const CImage& source, int x, int y)
+{
+    for (int row = 0; row < source.height; ++row)
+        for (int column = 0; column < source.width; ++column)
+            Set(x + column, y + row, source.At(column, row));
+}
+
+bool CImage::SaveBmp(const std::string& path) const
+{
+    // Rows are stored bottom-up, blue-green-red, each padded to 4 bytes.
+    const std::uint32_t stride = (std::uint32_t(width) * 3 + 3) & ~3u;
+    const std::uint32_t imageBytes = stride * std::uint32_t(height);
+    std::vector<std::uint8_t> out;
+    out.reserve(kBmpFileHeader + kBmpInfoHeader + imageBytes);
+    out.push_back('B');
+    out.push_back('M');
+    PutLe(out, kBmpFileHeader + kBmpInfoHeader + imageBytes, 4);
+    PutLe(out, 0, 4);  // reserved
+    PutLe(out, kBmpFileHeader + kBmpInfoHeader, 4);
+    PutLe(out, kBmpInfoHeader, 4);
+    PutLe(out, std::uint32_t(width), 4);
+    PutLe(out, std::uint32_t(height), 4);
+    PutLe(out, 1, 2);   // planes
+    PutLe(out, 24, 2);  // bits per pixel
+    PutLe(out, 0, 4);   // no compression
+    PutLe(out, imageBytes, 4);
+    PutLe(out, kBmpPixelsPerMetre, 4);
+    PutLe(out, kBmpPixelsPerMetre, 4);
+    PutLe(out, 0, 4);  // colours used
+    PutLe(out, 0, 4);  // important colours
+    for (int row = height - 1; row >= 0; --row) {
+        for (int column = 0; column < width; ++column) {
+            const Rgb c = At(column, row);
+            out.push_back(c.b);
+            out.push_back(c.g);
+            out.push_back(c.r);
+        }
+        for (std::uint32_t pad = std::uint32_t(width) * 3; pad < stride; ++pad) out.push_back(0);
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    return std::fclose(file) == 0 && written;
+}

@@ -1,0 +1,91 @@
+// datagen: makes every bitmap of the game's default data from code, the same
+// bytes on every run.
+//   datagen FONT OUTDIR   writes the bitmaps into OUTDIR (FONT: a PSF1
+//                         console font, such as fonts-spleen's 8 x 16 one)
+//   datagen --map FILE    writes the default map file (data/map.gem)
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ConsoleFont.h"
+#include "MapDesign.h"
+#include "Sprites.h"
+#include "Terrain.h"
+#include "Widgets.h"
+
+namespace {
+
+constexpr Rgb kGlyphColour = {240, 240, 232};
+
+// Every button of data/windows.dat: its picture, its label and its size.
+struct ButtonPicture
+{
+    const char* file;
+    const char* label;
+    int w;
+    int h;
+};
+
+constexpr ButtonPicture kButtons[] = {
+    {"btnmove.bmp", "Move", 72, 32},         {"btnattack.bmp", "Attack", 72, 32},
+    {"btnstop.bmp", "Stop", 72, 32},         {"btnnewtank.bmp", "New tank", 72, 32},
+    {"btnnewboat.bmp", "New boat", 72, 32},  {"btnshowmenu.bmp", "Menu", 72, 32},
+    {"btncancel.bmp", "Cancel", 88, 32},     {"btnexit.bmp", "Exit", 88, 32},
+};
+
+bool Save(const CImage& image, const std::string& folder, const char* file)
+{
+    const std::string path = folder + "/" + file;
+    if (image.SaveBmp(path)) return true;
+    std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
+    return false;
+}
+
+int WriteMap(const char* path)
+{
+    const std::string text = MakeMapFile();
+    if (text.empty()) {
+        std::fprintf(stderr, "datagen: the map drawing is broken\n");
+        return 1;
+    }
+    std::FILE* file = std::fopen(path, "wb");
+    const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (!file || std::fclose(file) != 0 || !written) {
+        std::fprintf(stderr, "datagen: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
+int WriteBitmaps(const char* fontPath, const std::string& folder)
+{
+    CConsoleFont font;
+    if (!font.Load(fontPath)) {
+        std::fprintf(stderr, "datagen: %s\n", font.Error().c_str());
+        return 1;
+    }
+    const CImage tiles = PaintTileSheet();
+    bool ok = Save(tiles, folder, "palette.bmp") && Save(ShrinkTileSheet(tiles), folder, "minipalette.bmp") &&
+              Save(font.FontSheet(kGlyphColour), folder, "font.bmp") &&
+              Save(PaintFacings(kTankLook), folder, "tank.bmp") &&
+              Save(PaintFacings(kBoatLook), folder, "boat.bmp") &&
+              Save(PaintInfoPicture(kTankLook), folder, "tankinfo.bmp") &&
+              Save(PaintInfoPicture(kBoatLook), folder, "boatinfo.bmp") &&
+              Save(PaintEmptyInfoPicture(font), folder, "unitinfo.bmp") &&
+              Save(PaintUnitMarker(), folder, "unitmarker.bmp") &&
+              Save(PaintStatusPanel(font), folder, "statuspanel.bmp") &&
+              Save(PaintMenu(font), folder, "menu.bmp") && Save(PaintPlayfield(), folder, "playfield.bmp");
+    for (const ButtonPicture& button : kButtons)
+        ok = ok && Save(PaintButton(font, button.label, button.w, button.h), folder, button.file);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--map") == 0) return WriteMap(argv[2]);
+    if (argc == 3) return WriteBitmaps(argv[1], argv[2]);
+    std::fprintf(stderr, "usage: datagen FONT OUTDIR | datagen --map FILE\n");
+    return 2;
+}
