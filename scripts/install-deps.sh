@@ -9,7 +9,7 @@ packages=(
   libsdl1.2-compat-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick python3 libx11-dev
-  fonts-spleen
+  fonts-spleen zlib1g-dev
   clang-14 libclang-rt-14-dev
   valgrind
 )
