@@ -28,14 +28,6 @@ protected:
         const SDL_Event event = Key(symbol, down, modifiers);
         OnKeyEvent(&event);
     }
-
-    int SelectTank()
-    {
-        const int index = SpawnTank(3, 3);
-        input->selectedUnit = index;
-        world->SelectUnit(index);
-        return index;
-    }
 };
 
 TEST_F(EventHandlersTest, OrderKeysSetThePendingOrderOnKeyDownAndAgainOnKeyUp)
@@ -46,7 +38,7 @@ TEST_F(EventHandlersTest, OrderKeysSetThePendingOrderOnKeyDownAndAgainOnKeyUp)
         {SDLK_m, KMOD_NONE, ORDER_MOVE},
         {SDLK_a, KMOD_LSHIFT, ORDER_ATTACK},
     };
-    SelectTank();
+    SelectTank(3, 3);
     ASSERT_FALSE(attack->visible);
     for (const Case& c : cases) {
         SCOPED_TRACE(SDL_GetKeyName(c.key));
@@ -73,7 +65,7 @@ TEST_F(EventHandlersTest, OrderKeysDoNothingWithNothingSelected)
 
 TEST_F(EventHandlersTest, OneStopKeystrokeGivesTwoStopOrders)
 {
-    const int index = SelectTank();
+    const int index = SelectTank(3, 3);
     Unit(index).GiveOrder(ORDER_MOVE, 6, 3);
     Hit(SDLK_s, true);
     EXPECT_EQ(Unit(index).order, ORDER_STOP);
@@ -120,6 +112,7 @@ TEST_F(EventHandlersTest, ArrowsShareOneValuePerAxis)
 
 TEST_F(EventHandlersTest, QuitKeyEndsTheGameOnKeyDown)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(Hit(SDLK_q, true), testing::ExitedWithCode(0), "");
 }
 

@@ -24,15 +24,6 @@ protected:
         window->OnMouse(x, y, &event.button);
     }
 
-    /// A tank on (5, 5), selected as the playfield selects it.
-    int SelectTank()
-    {
-        const int index = SpawnTank(5, 5);
-        input->selectedUnit = index;
-        world->SelectUnit(index);
-        return index;
-    }
-
     CButton* plain = nullptr;
 };
 
@@ -91,7 +82,7 @@ TEST_F(ButtonsTest, HiddenButtonIgnoresClicksAndDrawsNothing)
 
 TEST_F(ButtonsTest, ShowMenuPressOpensTheMenuAndDropsTheSelectionBeforeRelease)
 {
-    const int index = SelectTank();
+    const int index = SelectTank(5, 5);
     ASSERT_TRUE(move->visible);
     input->pendingOrder = ORDER_MOVE;
 
@@ -128,6 +119,7 @@ TEST_F(ButtonsTest, ExitEndsTheGameOnReleaseOnly)
 {
     CExitButton* exitButton = Add<CExitButton>(menu, "btnexit", 60, 10, 40, 20, true);
     Send(exitButton, SDL_MOUSEBUTTONDOWN, 5, 5);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(Send(exitButton, SDL_MOUSEBUTTONUP, 5, 5), testing::ExitedWithCode(0), "");
 }
 
@@ -143,7 +135,7 @@ TEST_F(ButtonsTest, StopButtonOrdersTheSelectedUnitOnly)
 {
     const int other = SpawnTank(9, 9);
     Unit(other).GiveOrder(ORDER_MOVE, 12, 9);
-    const int index = SelectTank();
+    const int index = SelectTank(5, 5);
     Unit(index).GiveOrder(ORDER_MOVE, 8, 5);
     ASSERT_EQ(Unit(index).order, ORDER_MOVE);
 

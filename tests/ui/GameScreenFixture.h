@@ -153,6 +153,15 @@ protected:
         return index;
     }
 
+    /// A tank on tile (x, y), selected as the playfield selects one.
+    int SelectTank(int x, int y)
+    {
+        const int index = SpawnTank(x, y);
+        input->selectedUnit = index;
+        world->SelectUnit(index);
+        return index;
+    }
+
     CUnit& Unit(int index) { return world->units.at(std::size_t(index)); }
 
     /// A mouse button event at screen or window pixel (x, y).

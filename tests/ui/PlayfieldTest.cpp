@@ -29,6 +29,20 @@ protected:
     }
 };
 
+TEST_F(PlayfieldTest, DrawsTheMapThenTheUnitsOverIt)
+{
+    LoadSheet(*world->tileMap, "tiles.bmp", kTile, kTile, {kGreen});
+    LoadSheet(tank->palette, "tank.bmp", kTile, kTile, {kRed, kRed, kRed, kRed, kRed, kRed, kRed, kRed});
+    world->tileMap->scrollX = 1;
+    SpawnTank(2, 1);
+
+    playfield->Draw();
+
+    EXPECT_EQ(PixelIn(playfield, 0, 0), kGreen);
+    EXPECT_EQ(PixelIn(playfield, kTile + 5, kTile + 5), kRed);
+    EXPECT_EQ(PixelIn(playfield, 2 * kTile + 5, kTile + 5), kGreen);
+}
+
 TEST_F(PlayfieldTest, LeftReleaseSelectsOnlyWhileNothingIsSelected)
 {
     const int first = SpawnTank(2, 3);

@@ -4,17 +4,7 @@
 
 namespace {
 
-class SelectionTest : public GameScreenTest
-{
-protected:
-    int SelectTank(int x, int y)
-    {
-        const int index = SpawnTank(x, y);
-        input->selectedUnit = index;
-        world->SelectUnit(index);
-        return index;
-    }
-};
+using SelectionTest = GameScreenTest;
 
 TEST_F(SelectionTest, SelectShowsTheListedButtonsAndDeselectHidesOnlyThose)
 {

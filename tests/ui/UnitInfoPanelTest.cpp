@@ -17,19 +17,11 @@ protected:
         GiveFrames(info, kBlue, kBlue);
         LoadSheet(tank->infopal, "tankinfo.bmp", 128, 128, {kRed});
     }
-
-    int SelectTank()
-    {
-        const int index = SpawnTank(1, 1);
-        input->selectedUnit = index;
-        world->SelectUnit(index);
-        return index;
-    }
 };
 
 TEST_F(UnitInfoPanelTest, DrawsThePictureAtTheCornerAndTwoLinesAt98Below)
 {
-    SelectTank();  // "Tank" over "10/10"
+    SelectTank(1, 1);  // "Tank" over "10/10"
     info->Draw();
 
     EXPECT_EQ(PixelIn(info, 0, 0), kRed);
@@ -60,7 +52,7 @@ TEST_F(UnitInfoPanelTest, WithNothingShownDrawsItsOwnImageAndNoText)
 
 TEST_F(UnitInfoPanelTest, HealthTextKeepsTheValueOfTheSelection)
 {
-    const int index = SelectTank();
+    const int index = SelectTank(1, 1);
     Unit(index).health = 5;
     info->Draw();
     EXPECT_STREQ(info->healthText, "10/10");
