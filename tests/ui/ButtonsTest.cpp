@@ -90,12 +90,7 @@ TEST_F(ButtonsTest, ShowMenuPressOpensTheMenuAndDropsTheSelectionBeforeRelease)
 
     EXPECT_TRUE(menu->visible);
     EXPECT_EQ(input->selectedUnit, -1);
-    EXPECT_FALSE(Unit(index).selected);
-    EXPECT_EQ(info->shownUnit, -1);
-    EXPECT_STREQ(info->unitName, "");
-    EXPECT_STREQ(info->healthText, "");
-    EXPECT_FALSE(move->visible);
-    EXPECT_FALSE(stop->visible);
+    ExpectSelectionCleared(index);
     EXPECT_EQ(input->pendingOrder, ORDER_MOVE);
 }
 

@@ -162,6 +162,18 @@ protected:
         return index;
     }
 
+    /// The unit is no longer shown as selected: its flag, the info panel and
+    /// the tank's buttons are all cleared.
+    void ExpectSelectionCleared(int index)
+    {
+        EXPECT_FALSE(Unit(index).selected);
+        EXPECT_EQ(info->shownUnit, -1);
+        EXPECT_STREQ(info->unitName, "");
+        EXPECT_STREQ(info->healthText, "");
+        EXPECT_FALSE(move->visible);
+        EXPECT_FALSE(stop->visible);
+    }
+
     CUnit& Unit(int index) { return world->units.at(std::size_t(index)); }
 
     /// A mouse button event at screen or window pixel (x, y).

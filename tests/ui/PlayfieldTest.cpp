@@ -105,9 +105,7 @@ TEST_F(PlayfieldTest, RightReleaseDeselectsAndTheMiddleButtonDoesNothing)
 
     Release(4, 4, SDL_BUTTON_RIGHT);
     EXPECT_EQ(input->selectedUnit, -1);
-    EXPECT_FALSE(Unit(index).selected);
-    EXPECT_EQ(info->shownUnit, -1);
-    EXPECT_FALSE(move->visible);
+    ExpectSelectionCleared(index);
 
     // Nothing selected: the right button changes nothing.
     Release(4, 4, SDL_BUTTON_RIGHT);

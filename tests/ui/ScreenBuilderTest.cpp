@@ -9,6 +9,7 @@
 #include "gfx/Font.h"
 #include "gfx/TileMap.h"
 #include "support/TestScreen.h"
+#include "ui/BuiltScreen.h"
 #include "ui/Buttons.h"
 #include "ui/GameGlobals.h"
 #include "ui/InputState.h"
@@ -38,25 +39,7 @@ const TreeRow kTree[] = {
 class ScreenBuilderTest : public ScreenTest
 {
 protected:
-    void TearDown() override
-    {
-        if (g_root) {
-            auto* panel = dynamic_cast<CMinimapPanel*>(g_root->FindByName("minimap"));
-            if (panel) delete panel->minimap;
-            std::function<void(CWindow*)> release = [&](CWindow* window) {
-                for (CWindow* child : window->children) release(child);
-                delete window;
-            };
-            release(g_root);
-        }
-        delete g_world;
-        delete g_font;
-        delete g_input;
-        g_root = nullptr;
-        g_world = nullptr;
-        g_font = nullptr;
-        g_input = nullptr;
-    }
+    void TearDown() override { ReleaseBuiltScreen(); }
 
     /// BuildScreen with the working folder at the test's own folder.
     void BuildIn(const TempDir& folder)

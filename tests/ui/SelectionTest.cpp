@@ -21,12 +21,7 @@ TEST_F(SelectionTest, SelectShowsTheListedButtonsAndDeselectHidesOnlyThose)
 
     world->DeselectUnit(index);
 
-    EXPECT_FALSE(Unit(index).selected);
-    EXPECT_EQ(info->shownUnit, -1);
-    EXPECT_STREQ(info->unitName, "");
-    EXPECT_STREQ(info->healthText, "");
-    EXPECT_FALSE(move->visible);
-    EXPECT_FALSE(stop->visible);
+    ExpectSelectionCleared(index);
     EXPECT_TRUE(attack->visible);
 }
 
@@ -63,11 +58,7 @@ TEST_F(SelectionTest, RemovingTheSelectedUnitDropsTheSelection)
     world->RemoveUnit(index);
 
     EXPECT_EQ(input->selectedUnit, -1);
-    EXPECT_FALSE(Unit(index).selected);
-    EXPECT_EQ(info->shownUnit, -1);
-    EXPECT_STREQ(info->healthText, "");
-    EXPECT_FALSE(move->visible);
-    EXPECT_FALSE(stop->visible);
+    ExpectSelectionCleared(index);
     info->Draw();
     EXPECT_EQ(PixelIn(info, 10, 10), kBlue);
 }
