@@ -1,9 +1,96 @@
 // The tile map: the cell grid, its loading from the map file and its drawing.
 #include "gfx/TileMap.h"
 
+#include <algorithm>
+#include <fstream>
+#include <new>
+
+#include "defs/KeyedText.h"
+#include "ui/Window.h"
+
+namespace
+{
+
+// The title line: at most this many characters, then its line end.
+constexpr std::streamsize kTitleLength = 1023;
+
+}  // namespace
+
 CTileMap::CTileMap()
     : scrollX(0), scrollY(0), viewColumns(0), viewRows(0), width(0), height(0), window(nullptr)
 {
+}
+
+bool CTileMap::LoadMap(const char* fileName)
+{
+    std::ifstream in(fileName);
+    if (!in) return false;
+    in.ignore(kTitleLength + 1, '\n');
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+    ExtractInt(in, columns);
+    ExtractInt(in, rows);
+
+    cells.reset();
+    width = 0;
+    height = 0;
+    scrollX = 0;
+    scrollY = 0;
+    std::size_t count = 0;
+    if (columns <= 0 || rows <= 0 ||
+        __builtin_mul_overflow(std::size_t(columns), std::size_t(rows), &count) ||
+        count > std::size_t(maxCells)) {
+        return false;
+    }
+    cells.reset(new (std::nothrow) MapCell[count]);
+    if (!cells) return false;
+    width = columns;
+    height = rows;
+
+    // A file that ends early leaves the rest of the grid at tile 0: a failed
+    // read stores nothing, and every later read fails too.
+    for (std::size_t i = 0; i < count; ++i) {
+        MapCell& cell = cells[i];
+        cell = MapCell{0, 0, 0, 0, -1, 0};
+        ExtractInt(in, cell.aux1);
+        ExtractInt(in, cell.tile);
+        ExtractInt(in, cell.aux3);
+        ExtractInt(in, cell.aux4);
+    }
+
+    // The sheet holds one terrain class per row. Without a loaded sheet there
+    // are no rows, and a negative tile lies in none.
+    const std::int32_t tilesPerRow = surface ? surface->w / frameWidth : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        MapCell& cell = cells[i];
+        cell.terrain = tilesPerRow > 0 && cell.tile >= 0 ? cell.tile / tilesPerRow : noTerrain;
+    }
+    return true;
+}
+
+void CTileMap::Draw()
+{
+    if (!window || frameWidth <= 0 || frameHeight <= 0) return;
+    viewColumns = window->w / frameWidth;
+    viewRows = window->h / frameHeight;
+    if (!cells) return;
+
+    // Only the part of the view that lies on the map is visited; the rest
+    // would be skipped cell by cell.
+    const std::int64_t firstColumn = std::max<std::int64_t>(0, -std::int64_t(scrollX));
+    const std::int64_t lastColumn = std::min<std::int64_t>(viewColumns, std::int64_t(width) - scrollX);
+    const std::int64_t firstRow = std::max<std::int64_t>(0, -std::int64_t(scrollY));
+    const std::int64_t lastRow = std::min<std::int64_t>(viewRows, std::int64_t(height) - scrollY);
+    const int ox = window->GetAbsX();
+    const int oy = window->GetAbsY();
+    for (std::int64_t r = firstRow; r < lastRow; ++r) {
+        for (std::int64_t c = firstColumn; c < lastColumn; ++c) {
+            // A tile outside the sheet is ignored by SetFrame, so the cell
+            // repeats the frame drawn before it.
+            SetFrame(CellAt(int(scrollX + c), int(scrollY + r))->tile);
+            Blit(window->target, int(ox + c * frameWidth), int(oy + r * frameHeight), false, false);
+        }
+    }
 }
 
 bool CTileMap::Contains(int x, int y) const

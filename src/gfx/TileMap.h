@@ -23,9 +23,17 @@ struct MapCell
 class CTileMap : public CImagePalette
 {
 public:
+    /// The terrain class of a cell whose tile belongs to no row of the sheet
+    /// (a negative tile, or no sheet loaded); no unit type can enter it.
+    static constexpr std::int32_t noTerrain = -1;
+    /// Grids of more cells are refused like a failed allocation.
+    static constexpr std::int64_t maxCells = std::int64_t(1) << 22;
+
     CTileMap();
 
     /// Reads the map file into the grid; the tile sheet must be loaded first.
+    /// Cells past the end of a short file hold tile 0. False, and no cells,
+    /// when the file can't be opened or its size is not a grid that can be held.
     bool LoadMap(const char* fileName);
 
     /// Draws the whole tiles that fit into window, from the scroll offset.

@@ -18,12 +18,6 @@ namespace
 constexpr Uint32 kBlue = 0x0000FF;
 constexpr Uint32 kRemainder = 0xFFFFFF;  // the strips past the 16 x 16 cells
 
-// The colour of glyph cell (col, row) in the test fonts.
-Uint32 CellColour(int col, int row)
-{
-    return Uint32(0x80 + 8 * col) << 16 | Uint32(0x40 + 4 * row) << 8 | 0x80;
-}
-
 class FontTest : public GfxTest
 {
 protected:

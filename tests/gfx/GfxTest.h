@@ -9,6 +9,12 @@
 
 #include "support/TestScreen.h"
 
+/// A colour of its own for each cell of a grid up to 16 x 16, none black.
+inline Uint32 CellColour(int col, int row)
+{
+    return Uint32(0x80 + 8 * col) << 16 | Uint32(0x40 + 4 * row) << 8 | 0x80;
+}
+
 class GfxTest : public ScreenTest
 {
 protected:
