@@ -63,9 +63,10 @@ void DrawTestText(const KeyBinding&, const SDL_KeyboardEvent&)
     if (g_font) g_font->DrawText(g_screen, kTestTextX, kTestTextY, kTestText);
 }
 
-// Only the arrows look at the key's state; every other binding acts on the
-// key-down and again on the key-up of one keystroke (so "s" stops twice and
-// F5 redraws twice). That is how the game has always answered its keys.
+// Only the arrows look at the key's state. Every other binding acts on the
+// key-down and again on the key-up of one keystroke, so "s" stops twice and
+// F5 redraws twice: the game's keys are meant to answer that way, so do not
+// add a key-down filter here.
 const KeyBinding kKeyBindings[] = {
     {SDLK_a, ClickButton, "btnattack", nullptr, 0},
     {SDLK_m, ClickButton, "btnmove", nullptr, 0},
