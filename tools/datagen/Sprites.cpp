@@ -197,8 +197,8 @@ CImage PaintEmptyInfoPicture(const CConsoleFont& font)
 {
     CImage picture = InfoFrame();
     const Rgb dim = {96, 122, 132};
-    font.DrawCentred(picture, 0, 0, kInfoSize, kInfoTextTop / 2, "No unit", dim);
-    font.DrawCentred(picture, 0, kInfoTextTop / 2, kInfoSize, kInfoTextTop / 2, "selected", dim);
+    font.DrawCentred(picture, 0, kInfoTextTop / 2 - font.Height(), kInfoSize, font.Height(), "No unit", dim);
+    font.DrawCentred(picture, 0, kInfoTextTop / 2, kInfoSize, font.Height(), "selected", dim);
     return picture;
 }
 

@@ -1,8 +1,9 @@
 // datagen: makes every bitmap of the game's default data from code, the same
 // bytes on every run.
-//   datagen FONT OUTDIR   writes the bitmaps into OUTDIR (FONT: a PSF1
-//                         console font, such as fonts-spleen's 8 x 16 one)
+//   datagen OUTDIR        writes the bitmaps into OUTDIR
 //   datagen --map FILE    writes the default map file (data/map.gem)
+// Text is drawn with the PSF1 console font the build names in
+// DATAGEN_CONSOLE_FONT (fonts-spleen's 8 x 16 one).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -57,10 +58,10 @@ int WriteMap(const char* path)
     return 0;
 }
 
-int WriteBitmaps(const char* fontPath, const std::string& folder)
+int WriteBitmaps(const std::string& folder)
 {
     CConsoleFont font;
-    if (!font.Load(fontPath)) {
+    if (!font.Load(DATAGEN_CONSOLE_FONT)) {
         std::fprintf(stderr, "datagen: %s\n", font.Error().c_str());
         return 1;
     }
@@ -85,7 +86,7 @@ int WriteBitmaps(const char* fontPath, const std::string& folder)
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--map") == 0) return WriteMap(argv[2]);
-    if (argc == 3) return WriteBitmaps(argv[1], argv[2]);
-    std::fprintf(stderr, "usage: datagen FONT OUTDIR | datagen --map FILE\n");
+    if (argc == 2) return WriteBitmaps(argv[1]);
+    std::fprintf(stderr, "usage: datagen OUTDIR | datagen --map FILE\n");
     return 2;
 }
