@@ -17,10 +17,18 @@ protected:
     {
         ScreenTest::SetUp();
         g_logFile.open(dir.File("logfile.log"), std::ios::out | std::ios::trunc);
-        SaveBmp(MakeSurface(128, 64, 0xFFFFFF), dir.File("sprites.bmp"));
-        SaveBmp(MakeSurface(256, 128, 0x808080), dir.File("info.bmp"));
+        Bitmap("sprites.bmp", 128, 64);
+        Bitmap("info.bmp", 256, 128);
     }
     void TearDown() override { g_logFile.close(); }
+
+    /// Writes a plain bitmap of the given size into the folder.
+    void Bitmap(const std::string& name, int w, int h) const
+    {
+        SDL_Surface* picture = MakeSurface(w, h, 0xFFFFFF);
+        SaveBmp(picture, dir.File(name));
+        SDL_FreeSurface(picture);
+    }
 
     bool Load(const std::string& keys)
     {

@@ -26,6 +26,14 @@ protected:
     }
     void TearDown() override { g_logFile.close(); }
 
+    /// Writes a plain bitmap of the given size into the folder.
+    void Bitmap(const std::string& name, int w, int h) const
+    {
+        SDL_Surface* picture = MakeSurface(w, h, 0xFFFFFF);
+        SaveBmp(picture, dir.File(name));
+        SDL_FreeSurface(picture);
+    }
+
     /// Writes a unit type file with a title line and the given keys.
     std::string TypeFile(const std::string& name, const std::string& keys) const
     {
@@ -80,7 +88,7 @@ TEST_F(WorldFileTest, UnittypeLinesAboveTheCountAreNeverSeen)
 
 TEST_F(WorldFileTest, CursorsSectionIsReadWhenThereAreNoTypes)
 {
-    SaveBmp(MakeSurface(64, 32, 0xFFFFFF), dir.File("marker.bmp"));
+    Bitmap("marker.bmp", 64, 32);
     // The cursors section may stand before the unit types.
     LoadWorld("[cursors]\nunitmarker = \"" + dir.File("marker.bmp") + "\"\n[unittypes]\nunittypecount = 0\n" +
               TypeLine("never.dat"));
@@ -159,7 +167,7 @@ TEST_F(WorldFileTest, TypeCountOutsideItsRange)
 
 TEST_F(WorldFileTest, UnitMarkerNeedsItsSectionAndAFittingName)
 {
-    SaveBmp(MakeSurface(32, 32, 0xFFFFFF), dir.File("marker.bmp"));
+    Bitmap("marker.bmp", 32, 32);
     const std::string marker = "unitmarker = \"" + dir.File("marker.bmp") + "\"\n";
     const std::string tooLong = "unitmarker = \"" + std::string(1100, 'x') + "\"\n";
     const std::string bodies[] = {
