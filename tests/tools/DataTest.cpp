@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <queue>
 #include <regex>
@@ -21,9 +20,9 @@
 #include "gfx/Font.h"
 #include "gfx/TileMap.h"
 #include "support/TestScreen.h"
+#include "ui/BuiltScreen.h"
 #include "ui/GameGlobals.h"
 #include "ui/InputState.h"
-#include "ui/MinimapPanel.h"
 #include "ui/ScreenBuilder.h"
 #include "ui/Window.h"
 #include "units/Directions.h"
@@ -462,20 +461,7 @@ TEST_F(DefaultData, StartingTheGameWritesNothingToTheLog)
     EXPECT_TRUE(g_input->SpawnUnit(kTank, kTankSpawn, kTankSpawn));
     EXPECT_TRUE(g_input->SpawnUnit(kBoat, kBoatSpawn, kBoatSpawn));
 
-    auto* panel = dynamic_cast<CMinimapPanel*>(g_root->FindByName("minimap"));
-    if (panel) delete panel->minimap;
-    std::function<void(CWindow*)> release = [&](CWindow* window) {
-        for (CWindow* child : window->children) release(child);
-        delete window;
-    };
-    release(g_root);
-    delete g_world;
-    delete g_font;
-    delete g_input;
-    g_root = nullptr;
-    g_world = nullptr;
-    g_font = nullptr;
-    g_input = nullptr;
+    ReleaseBuiltScreen();
 }
 
 TEST(Datagen, PaintsTheSameBytesAsTheBuildAndTheCommittedMap)

@@ -247,26 +247,29 @@ void PaintHills(Tile& tile, int variant)
     Tufts(tile, variant, 44, 4, {86, 90, 44}, {170, 160, 100});
 }
 
+/// Small arched wave crests on water.
+void Crests(Tile& tile, int variant, std::uint32_t seed, int count, int halfLength, Rgb colour)
+{
+    for (int k = 0; k < count; ++k) {
+        const int x = Spot(variant, 2 * k, seed, halfLength);
+        const int y = Spot(variant, 2 * k + 1, seed, 1);
+        for (int i = -halfLength; i <= halfLength; ++i)
+            tile.Set(x + i, y - (i > 1 - halfLength && i < halfLength - 1 ? 1 : 0), colour);
+    }
+}
+
 void PaintShallow(Tile& tile, int variant)
 {
     FillGround(tile, ShallowGround);
     if (variant < 4) return PlainVariant(tile, variant, 53);
-    for (int k = 0; k < 2 + variant % 3; ++k) {
-        const int x = Spot(variant, 2 * k, 54, 2);
-        const int y = Spot(variant, 2 * k + 1, 54, 1);
-        for (int i = -2; i <= 2; ++i) tile.Set(x + i, y + (i == 0 ? -1 : 0), {176, 224, 232});
-    }
+    Crests(tile, variant, 54, 2 + variant % 3, 2, {176, 224, 232});
 }
 
 void PaintDeep(Tile& tile, int variant)
 {
     FillGround(tile, DeepGround);
     if (variant < 4) return PlainVariant(tile, variant, 63);
-    for (int k = 0; k < 1 + variant % 3; ++k) {
-        const int x = Spot(variant, 2 * k, 64, 3);
-        const int y = Spot(variant, 2 * k + 1, 64, 1);
-        for (int i = -3; i <= 3; ++i) tile.Set(x + i, y - (i > -2 && i < 2 ? 1 : 0), {96, 138, 190});
-    }
+    Crests(tile, variant, 64, 1 + variant % 3, 3, {96, 138, 190});
 }
 
 void PaintMud(Tile& tile, int variant)
