@@ -67,7 +67,7 @@ float TileFbm(float x, float y, std::uint32_t seed)
            0.17f * TileNoise(x, y, 4, seed) + 0.10f * TileNoise(x, y, 2, seed);
 }
 
-float TileSpeckle(int x, int y, std::uint32_t seed)
+float TileGrain(int x, int y, std::uint32_t seed)
 {
     return HashUnit(std::uint32_t(Wrap(x, kTilePixels)), std::uint32_t(Wrap(y, kTilePixels)), seed);
 }

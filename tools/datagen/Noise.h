@@ -16,8 +16,8 @@ float HashUnit(std::uint32_t a, std::uint32_t b, std::uint32_t seed);
 float TileNoise(float x, float y, int cell, std::uint32_t seed);
 /// Several octaves of TileNoise, coarse to fine, in [0, 1).
 float TileFbm(float x, float y, std::uint32_t seed);
-/// Per-pixel speckle in [0, 1) that repeats every tile.
-float TileSpeckle(int x, int y, std::uint32_t seed);
+/// Per-pixel grain in [0, 1) that repeats every tile.
+float TileGrain(int x, int y, std::uint32_t seed);
 
 /// The jittered lattice site nearest to a pixel (one site per cell of cell
 /// pixels, repeating every tile): the pixel's offset from it and its id.

@@ -23,7 +23,7 @@ Rgb GrassGround(int x, int y)
 {
     const float n = TileFbm(float(x), float(y), 11);
     Rgb c = Mix({56, 100, 42}, {96, 142, 60}, n);
-    const float s = TileSpeckle(x, y, 12);
+    const float s = TileGrain(x, y, 12);
     if (s > 0.92f) c = Shade(c, 1.16f);
     if (s < 0.08f) c = Shade(c, 0.84f);
     return c;
@@ -32,7 +32,7 @@ Rgb GrassGround(int x, int y)
 Rgb MeadowGround(int x, int y)
 {
     const Rgb c = Mix(GrassGround(x, y), {140, 170, 72}, 0.25f);
-    const float s = TileSpeckle(x, y, 71);
+    const float s = TileGrain(x, y, 71);
     if (s < 0.955f) return c;
     const Rgb flowers[] = {{238, 236, 220}, {240, 206, 64}, {186, 112, 206}};
     return flowers[Hash(std::uint32_t(x & 31), std::uint32_t(y & 31), 72) % 3];
@@ -43,7 +43,7 @@ Rgb SandGround(int x, int y)
     Rgb c = Mix({194, 170, 114}, {224, 204, 150}, TileFbm(float(x), float(y), 21));
     const float wave = TileNoise(float(x), float(y), 8, 22) * 7.0f;
     if (wave - std::floor(wave) < 0.12f) c = Shade(c, 0.93f);
-    if (TileSpeckle(x, y, 23) > 0.95f) c = Shade(c, 0.82f);
+    if (TileGrain(x, y, 23) > 0.95f) c = Shade(c, 0.82f);
     return c;
 }
 
@@ -67,11 +67,11 @@ Rgb ForestGround(int x, int y)
     // A canopy of tree crowns, one per 8-pixel cell.
     const Site tree = NearestSite(float(x), float(y), 8, 31);
     const float radius = 4.6f + 1.2f * float(tree.id % 5) / 4.0f;
-    if (tree.distance > radius) return Mix({18, 38, 18}, {30, 56, 26}, TileSpeckle(x, y, 32));
+    if (tree.distance > radius) return Mix({18, 38, 18}, {30, 56, 26}, TileGrain(x, y, 32));
     const Rgb leaves[] = {{46, 94, 38}, {38, 82, 34}, {58, 104, 42}, {34, 76, 40}};
     Rgb c = Shade(leaves[tree.id % 4], DomeLight(tree, radius));
     if (tree.distance > radius - 1.0f) c = Shade(c, 0.7f);
-    if (TileSpeckle(x, y, 33) > 0.9f) c = Shade(c, 1.12f);
+    if (TileGrain(x, y, 33) > 0.9f) c = Shade(c, 1.12f);
     return c;
 }
 
@@ -105,7 +105,7 @@ Rgb MudGround(int x, int y)
 {
     const Rgb c = Mix({88, 66, 44}, {124, 96, 62}, TileFbm(float(x), float(y), 81));
     const float wet = TileFbm(float(x), float(y), 82);
-    if (wet > 0.63f) return Mix({64, 58, 50}, {96, 92, 84}, TileSpeckle(x, y, 83) * 0.4f);
+    if (wet > 0.63f) return Mix({64, 58, 50}, {96, 92, 84}, TileGrain(x, y, 83) * 0.4f);
     if (wet > 0.60f) return Shade(c, 0.8f);
     return c;
 }
@@ -122,7 +122,7 @@ Rgb PlazaGround(int x, int y)
 {
     // Concrete slabs of 16 pixels, so their joints repeat with the tile.
     if ((x & 15) == 0 || (y & 15) == 0) return {112, 112, 108};
-    const float n = TileFbm(float(x), float(y), 121) * 0.6f + TileSpeckle(x, y, 122) * 0.4f;
+    const float n = TileFbm(float(x), float(y), 121) * 0.6f + TileGrain(x, y, 122) * 0.4f;
     return Mix({142, 142, 138}, {172, 172, 166}, n);
 }
 
@@ -385,7 +385,7 @@ void PaintRoad(Tile& tile, int column)
                 continue;
             }
             Rgb c = Mix({146, 132, 106}, {176, 162, 130}, TileFbm(float(x), float(y), 17));
-            if (TileSpeckle(x, y, 18) > 0.9f) c = Shade(c, 0.85f);
+            if (TileGrain(x, y, 18) > 0.9f) c = Shade(c, 0.85f);
             // Wheel ruts four pixels either side of the middle.
             const float rx = std::fabs(std::fabs(float(x) - kCentre) - 4.5f);
             const float ry = std::fabs(std::fabs(float(y) - kCentre) - 4.5f);
@@ -412,7 +412,7 @@ void PaintBridge(Tile& tile, int column)
             } else if (d > kRoadHalfWidth) {
                 tile.Set(x, y, along % 8 < 2 ? Rgb{58, 40, 24} : Rgb{92, 64, 38});  // rails and posts
             } else {
-                Rgb plank = Mix({120, 84, 50}, {156, 112, 68}, TileSpeckle(across / 3, along, 101));
+                Rgb plank = Mix({120, 84, 50}, {156, 112, 68}, TileGrain(across / 3, along, 101));
                 if (along % 4 == 3) plank = Shade(plank, 0.7f);
                 if (column >= 2 && HashUnit(std::uint32_t(column), std::uint32_t(along), 102) > 0.85f)
                     plank = Shade(plank, 0.82f);  // worn planks
