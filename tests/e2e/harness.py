@@ -99,8 +99,11 @@ class VirtualDisplay:
 
     def run(self, *args, check_status=True):
         """Runs an X client on this display and returns its standard output."""
-        done = subprocess.run(list(args), env=self.env(), capture_output=True,
-                              timeout=WAIT_SECONDS, text=False)
+        try:
+            done = subprocess.run(list(args), env=self.env(), capture_output=True,
+                                  timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise TestFailure("%s did not finish" % " ".join(args))
         if check_status and done.returncode != 0:
             raise TestFailure("%s failed (%d): %s" % (" ".join(args), done.returncode,
                                                       done.stderr.decode(errors="replace")))
@@ -228,7 +231,7 @@ class Game:
     # --- the game's window -------------------------------------------------
 
     def find_window(self):
-        """Waits for the game's window and its first picture; returns the id."""
+        """Waits for the game's window to be mapped; returns its id."""
         def search():
             check(self.running(), "the game ended early: %r" % self.output())
             found = self.display.xdotool("search", "--onlyvisible", "--name",
@@ -237,6 +240,14 @@ class Game:
             return ids[0] if len(ids) == 1 else None
         self.window = wait_until(search, "the game's window")
         return self.window
+
+    def wait_first_picture(self):
+        """Waits until the window shows more than one colour: until then the
+        game is still loading and its window is blank."""
+        def drawn():
+            pixels = self.screenshot().pixels
+            return pixels != pixels[:3] * (len(pixels) // 3)
+        wait_until(drawn, "the game's first picture")
 
     def geometry(self):
         """(width, height) of the game's window."""
@@ -248,7 +259,7 @@ class Game:
         raise TestFailure("no geometry for the game's window")
 
     def screenshot(self):
-        return Image.from_ppm(self.display.run("import", "-window", self.window, "ppm:-"))
+        return Image.from_ppm(self.display.run("import", "-window", self.window, "-depth", "8", "ppm:-"))
 
     def settled_screenshot(self, timeout=WAIT_SECONDS):
         """A screenshot once two in a row, a little apart, are the same."""
@@ -278,8 +289,10 @@ class Game:
 
     def click(self, x, y, button=1):
         """Presses and releases a mouse button at a point of the window."""
-        self.display.xdotool("mousemove", "--window", self.window, "--sync", str(x), str(y))
-        self.display.xdotool("click", str(button))
+        # One xdotool run, so the click follows the move on one connection.
+        # (--sync would wait for ever when the pointer is already there.)
+        self.display.xdotool("mousemove", "--window", self.window, str(x), str(y),
+                             "click", str(button))
 
     def close_request(self):
         """Asks the window to close, as a window manager's close box does."""
@@ -303,6 +316,7 @@ class Session:
         self.display = VirtualDisplay()
         self.game = Game(self.options, self.display)
         self.game.find_window()
+        self.game.wait_first_picture()
         return self.game
 
     def __exit__(self, *exc):
