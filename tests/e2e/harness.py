@@ -117,7 +117,7 @@ class VirtualDisplay:
 
 
 class Image:
-    """An RGB screenshot with region access."""
+    """An RGB screenshot whose rectangles can be compared."""
 
     def __init__(self, width, height, pixels):
         self.width = width
@@ -152,15 +152,6 @@ class Image:
         rows = [self.pixels[(row * self.width + x0) * 3:(row * self.width + x1) * 3]
                 for row in range(y0, y1)]
         return b"".join(rows)
-
-    def mean(self, x, y, w, h):
-        """Mean (r, g, b) of a rectangle."""
-        data = self.region(x, y, w, h)
-        count = max(1, len(data) // 3)
-        return tuple(sum(data[c::3]) / count for c in range(3))
-
-    def pixel(self, x, y):
-        return tuple(self.region(x, y, 1, 1))
 
     def __eq__(self, other):
         return isinstance(other, Image) and self.pixels == other.pixels
@@ -261,17 +252,17 @@ class Game:
     def screenshot(self):
         return Image.from_ppm(self.display.run("import", "-window", self.window, "-depth", "8", "ppm:-"))
 
-    def settled_screenshot(self, timeout=WAIT_SECONDS):
-        """A screenshot once two in a row, a little apart, are the same."""
+    def settled_screenshot(self, gap=0.1, what="the screen to settle"):
+        """A screenshot once two in a row, gap seconds apart, are the same."""
         previous = [self.screenshot()]
 
         def steady():
-            time.sleep(0.1)
+            time.sleep(gap)
             shot = self.screenshot()
             same = shot == previous[0]
             previous[0] = shot
             return shot if same else None
-        return wait_until(steady, "the screen to settle", timeout, interval=0)
+        return wait_until(steady, what, interval=0)
 
     def focus(self):
         # Without a window manager nothing gives the window the keyboard.
@@ -335,8 +326,9 @@ def _on_deadline(signum, frame):
     raise TestFailure("the test ran out of time")
 
 
-def main(cases):
+def main(case_list):
     """Command line of a test module: run one named case, or list them."""
+    cases = {case.__name__: case for case in case_list}
     parser = argparse.ArgumentParser()
     parser.add_argument("--game")
     parser.add_argument("--run-dir")

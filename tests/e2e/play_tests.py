@@ -234,15 +234,9 @@ def hold_until_still(game, keys, release=True):
     """Holds the keys down until the picture stops changing; returns it."""
     for key in keys:
         game.key_down(key)
-    previous = [game.screenshot()]
-
-    def still():
-        time.sleep(0.3)
-        shot = game.screenshot()
-        same = shot == previous[0]
-        previous[0] = shot
-        return shot if same else None
-    shot = wait_until(still, "the view to stop while %s held" % "+".join(keys), interval=0)
+    # While a key is held the view moves every frame; a shot that stays the
+    # same for longer than a few frames means it has stopped.
+    shot = game.settled_screenshot(0.3, "the view to stop while %s held" % "+".join(keys))
     if release:
         for key in keys:
             game.key_up(key)
@@ -313,14 +307,14 @@ def menu_cancel_and_exit(options):
         check(status == 0, "Exit ended the game with status %d" % status)
 
 
-CASES = {
-    "new_tank_once": new_tank_once,
-    "select_and_move_tank": select_and_move_tank,
-    "new_boat_moves_over_water": new_boat_moves_over_water,
-    "attack_kills": attack_kills,
-    "arrows_scroll_to_the_edge": arrows_scroll_to_the_edge,
-    "menu_cancel_and_exit": menu_cancel_and_exit,
-}
+CASES = [
+    new_tank_once,
+    select_and_move_tank,
+    new_boat_moves_over_water,
+    attack_kills,
+    arrows_scroll_to_the_edge,
+    menu_cancel_and_exit,
+]
 
 if __name__ == "__main__":
     sys.exit(harness.main(CASES))

@@ -85,12 +85,12 @@ def iconify_and_restore(options):
         assert_clean_quit(game)
 
 
-CASES = {
-    "no_video": no_video,
-    "window_and_quit_filter": window_and_quit_filter,
-    "key_q_quits": key_q_quits,
-    "iconify_and_restore": iconify_and_restore,
-}
+CASES = [
+    no_video,
+    window_and_quit_filter,
+    key_q_quits,
+    iconify_and_restore,
+]
 
 if __name__ == "__main__":
     sys.exit(harness.main(CASES))
