@@ -175,10 +175,10 @@ void NextLine(std::istream& in, char comment)
 namespace {
 
 /// Reads the first word of each line from the current line (or from the
-/// top of the file) until one equals wanted. With stopAtHeader, a section
-/// header ends the scan. A scan that fails returns to where it started.
-bool ScanFirstWords(std::istream& in, const std::string& wanted, bool fromStart, bool stopAtHeader,
-                    char comment)
+/// top of the file) until one satisfies matches. With stopAtHeader, a
+/// section header ends the scan. A scan that fails returns to where it started.
+template <typename Matches>
+bool ScanFirstWords(std::istream& in, Matches matches, bool fromStart, bool stopAtHeader, char comment)
 {
     in.clear();
     const std::streampos remembered = in.tellg();
@@ -191,7 +191,7 @@ bool ScanFirstWords(std::istream& in, const std::string& wanted, bool fromStart,
             in.seekg(remembered);
             return false;
         }
-        if (word == wanted) return true;
+        if (matches(word)) return true;
         NextLine(in, comment);
     }
 }
@@ -201,23 +201,45 @@ bool ScanFirstWords(std::istream& in, const std::string& wanted, bool fromStart,
 bool FindSection(std::istream& in, const char* name, bool fromStart, char comment)
 {
     if (!name || std::strlen(name) > kMaxWord - 2) return false;
+    const std::string header = std::string("[") + name + "]";
     // Other headers do not stop a section search.
-    if (!ScanFirstWords(in, std::string("[") + name + "]", fromStart, false, comment)) return false;
+    if (!ScanFirstWords(in, [&header](const std::string& word) { return word == header; }, fromStart,
+                        false, comment)) {
+        return false;
+    }
     SkipLine(in);
     return true;
 }
 
-bool FindKey(std::istream& in, const char* key, bool fromStart, char comment)
+KeyLookup LookUpKey(std::istream& in, const char* key, bool fromStart, char comment,
+                    std::streampos* keyEnd)
 {
-    if (!key || std::strlen(key) > kMaxWord) return false;
+    if (!key || std::strlen(key) > kMaxWord) return KeyLookup::missing;
     // Without fromStart the search stays within the current section.
-    if (!ScanFirstWords(in, key, fromStart, !fromStart, comment)) return false;
+    if (!ScanFirstWords(in, [key](const std::string& word) { return word == key; }, fromStart,
+                        !fromStart, comment)) {
+        return KeyLookup::missing;
+    }
+    if (keyEnd) *keyEnd = in.tellg();
     std::string word;
-    if (ReadWord(in, word) && word == "=") return true;
+    if (ReadWord(in, word) && word == "=") return KeyLookup::found;
     // A malformed key line is passed over, not returned to.
     in.clear();
     SkipLine(in);
-    return false;
+    return KeyLookup::malformed;
+}
+
+bool FindKey(std::istream& in, const char* key, bool fromStart, char comment)
+{
+    return LookUpKey(in, key, fromStart, comment) == KeyLookup::found;
+}
+
+bool FindGluedKey(std::istream& in, const char* key, bool fromStart, char comment)
+{
+    if (!key || std::strlen(key) >= kMaxWord) return false;
+    const std::string glued = std::string(key) + "=";
+    return ScanFirstWords(in, [&glued](const std::string& word) { return word.starts_with(glued); },
+                          fromStart, !fromStart, comment);
 }
 
 bool ExtractInt(std::istream& in, std::int32_t& out)

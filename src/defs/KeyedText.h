@@ -17,6 +17,25 @@ bool FindSection(std::istream& in, const char* name, bool fromStart, char commen
 /// Positions the stream right after the "=" of the key's line.
 bool FindKey(std::istream& in, const char* key, bool fromStart, char comment);
 
+/// What a key search met.
+enum class KeyLookup
+{
+    found,      ///< the key's line; the stream stands right after its "="
+    missing,    ///< no such line; the stream is back where it was
+    malformed,  ///< a key line without a free-standing "="; the stream is past it
+};
+
+/// FindKey that tells a missing key from a malformed key line. keyEnd, when
+/// given, receives the position just after the key word of a found or
+/// malformed line, so that a caller can name the line.
+KeyLookup LookUpKey(std::istream& in, const char* key, bool fromStart, char comment,
+                    std::streampos* keyEnd = nullptr);
+
+/// The search of FindKey for a line whose first word is the key with its
+/// equals sign written against it ("key=" or "key=value"), a line that
+/// FindKey never finds; positions the stream right after that word.
+bool FindGluedKey(std::istream& in, const char* key, bool fromStart, char comment);
+
 /// FindKey, then one integer in C syntax (0x hex, leading 0 octal).
 bool ReadInt(std::istream& in, const char* key, std::int32_t& out, bool fromStart, char comment);
 

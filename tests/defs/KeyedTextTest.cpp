@@ -311,6 +311,39 @@ TEST(ExtractQuotedTest, NullOutputBuffersOfTheReadersAreHarmless)
     EXPECT_TRUE(ReadInts(text, "n", nullptr, 2, true, '#'));
 }
 
+TEST(LookUpKeyTest, TellsAMissingKeyFromAMalformedKeyLineAndNamesTheLine)
+{
+    const std::string text = "#t\n[s]\nx =5\ny= 2\nz = 3\n[u]\nw = 1\n";
+    std::istringstream in(text);
+    std::streampos keyEnd = -1;
+    EXPECT_EQ(LookUpKey(in, "z", true, '#', &keyEnd), KeyLookup::found);
+    EXPECT_EQ(std::size_t(keyEnd), text.find("z =") + 1);
+    EXPECT_EQ(LookUpKey(in, "x", true, '#', &keyEnd), KeyLookup::malformed);
+    EXPECT_EQ(std::size_t(keyEnd), text.find("x =") + 1);
+    EXPECT_EQ(std::size_t(in.tellg()), text.find("y="));
+    ASSERT_TRUE(FindSection(in, "s", true, '#'));
+    const std::streampos sectionStart = in.tellg();
+    EXPECT_EQ(LookUpKey(in, "y", false, '#'), KeyLookup::missing);
+    EXPECT_EQ(LookUpKey(in, "w", false, '#'), KeyLookup::missing) << "the next header ends the section";
+    EXPECT_EQ(in.tellg(), sectionStart);
+    EXPECT_EQ(LookUpKey(in, "w", true, '#'), KeyLookup::found);
+}
+
+TEST(LookUpKeyTest, FindGluedKeyFindsTheLinesThatFindKeyPassesOver)
+{
+    const std::string text = "#t\n[s]\ny= 2\nv=4\nvv= 1\n[u]\nw= 1\n";
+    std::istringstream in(text);
+    EXPECT_FALSE(FindKey(in, "y", true, '#'));
+    EXPECT_TRUE(FindGluedKey(in, "y", true, '#'));
+    EXPECT_EQ(std::size_t(in.tellg()), text.find("y=") + 2);
+    EXPECT_TRUE(FindGluedKey(in, "v", true, '#')) << "written against the value too";
+    ASSERT_TRUE(FindSection(in, "s", true, '#'));
+    const std::streampos sectionStart = in.tellg();
+    EXPECT_FALSE(FindGluedKey(in, "w", false, '#')) << "the next header ends the section";
+    EXPECT_EQ(in.tellg(), sectionStart);
+    EXPECT_FALSE(FindGluedKey(in, "x", true, '#'));
+}
+
 TEST(ExtractIntTest, ReadsAStreamOfIntegersAsTheMapFileHoldsThem)
 {
     std::istringstream map("3 2\n 010\t0x10 -3\n+4\n\n 0 junk");
