@@ -16,37 +16,14 @@
 
 namespace {
 
-constexpr const char* kWindowFile = "data/windows.dat";
-constexpr const char* kWorldFile = "data/world.dat";
-constexpr const char* kMapFile = "data/map.gem";
-constexpr const char* kTileSheet = "data/palette.bmp";
-constexpr const char* kMiniTileSheet = "data/minipalette.bmp";
-constexpr const char* kFontFile = "data/font.bmp";
-
-// Both tile sheets hold the same 182 tiles, frames 0 to 181.
-constexpr int kFirstTile = 0;
-constexpr int kLastTile = 181;
-constexpr int kTilePixels = 32;
-constexpr int kMiniTilePixels = 4;
-
-// The two creation buttons: which unit type each makes, and where.
-constexpr int kTankType = 0;
-constexpr int kTankTile = 5;
-constexpr int kBoatType = 1;
-constexpr int kBoatTile = 7;
-
-/// One window of the game screen: its name (also its section in the window
-/// file), its parent's name (null for the root) and how it is made.
-struct WindowRow
+CWindow* MakeSpawnButton(SDL_Surface* target, const SpawnPoint& spawn)
 {
-    const char* name;
-    const char* parent;
-    CWindow* (*create)(SDL_Surface* target);
-};
+    return new CSpawnButton(target, spawn.typeIndex, spawn.tileX, spawn.tileY);
+}
 
 // The order of the rows is the drawing order and the order in which clicks
 // are handed down: later windows lie over earlier ones.
-const WindowRow kScreenWindows[] = {
+const ScreenWindow kScreenWindows[] = {
     {"root", nullptr, [](SDL_Surface* t) -> CWindow* { return new CWindow(t); }},
     {"playfield", "root", [](SDL_Surface* t) -> CWindow* { return new CPlayfield(t); }},
     {"statuspanel", "root", [](SDL_Surface* t) -> CWindow* { return new CWindow(t); }},
@@ -56,10 +33,8 @@ const WindowRow kScreenWindows[] = {
     {"btnattack", "statuspanel", [](SDL_Surface* t) -> CWindow* { return new COrderButton(t, ORDER_ATTACK); }},
     {"btnmove", "statuspanel", [](SDL_Surface* t) -> CWindow* { return new COrderButton(t, ORDER_MOVE); }},
     {"btnstop", "statuspanel", [](SDL_Surface* t) -> CWindow* { return new CCommandButton(t, ORDER_STOP); }},
-    {"btnnewboat", "statuspanel",
-     [](SDL_Surface* t) -> CWindow* { return new CSpawnButton(t, kBoatType, kBoatTile, kBoatTile); }},
-    {"btnnewtank", "statuspanel",
-     [](SDL_Surface* t) -> CWindow* { return new CSpawnButton(t, kTankType, kTankTile, kTankTile); }},
+    {kBoatSpawn.button, "statuspanel", [](SDL_Surface* t) { return MakeSpawnButton(t, kBoatSpawn); }},
+    {kTankSpawn.button, "statuspanel", [](SDL_Surface* t) { return MakeSpawnButton(t, kTankSpawn); }},
     {"menu", "root", [](SDL_Surface* t) -> CWindow* { return new CWindow(t); }},
     {"btncancel", "menu", [](SDL_Surface* t) -> CWindow* { return new CCancelButton(t); }},
     {"btnexit", "menu", [](SDL_Surface* t) -> CWindow* { return new CExitButton(t); }},
@@ -67,7 +42,7 @@ const WindowRow kScreenWindows[] = {
 
 void BuildWindowTree()
 {
-    for (const WindowRow& row : kScreenWindows) {
+    for (const ScreenWindow& row : kScreenWindows) {
         CWindow* window = row.create(g_screen);
         if (!row.parent) g_root = window;
         // Named before loading, so that every window can be found by name
@@ -95,6 +70,11 @@ void LoadMaps()
 }
 
 }  // namespace
+
+std::span<const ScreenWindow> ScreenWindows()
+{
+    return kScreenWindows;
+}
 
 void BuildScreen()
 {
