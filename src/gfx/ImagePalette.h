@@ -22,7 +22,9 @@ public:
 
     /// Loads the bitmap and keeps bitmap frames firstFrame..lastFrame (every
     /// whole frame when lastFrame < firstFrame). Black becomes transparent
-    /// when colourKey is set. False after a failure; the sheet then draws nothing.
+    /// when colourKey is set. False, with the sheet empty and drawing nothing,
+    /// when the bitmap can't be loaded, does not hold one whole frame, or
+    /// would need an oversized frame table. Frames outside the bitmap draw nothing.
     bool Load(const char* fileName, int firstFrame, int lastFrame, int frameWidth, int frameHeight,
               bool colourKey);
 
