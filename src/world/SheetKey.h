@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <istream>
 
+#include "units/Directions.h"
+
 class CImagePalette;
 
 /// Comment character of the world file and the unit type files.
@@ -21,6 +23,15 @@ struct SheetLayout
     int frameHeight;  ///< pixels
     bool colourKey;   ///< black is transparent
 };
+
+/// Width and height of a unit type's info panel picture, pixels.
+constexpr int kInfoPictureSize = 128;
+/// A unit type's sprites: one tile-sized frame per direction code, black transparent.
+constexpr SheetLayout kSpriteLayout{0, kNoStep - 1, kTileSize, kTileSize, true};
+/// A unit type's info panel picture: every frame of the bitmap, opaque.
+constexpr SheetLayout kInfoLayout{0, -1, kInfoPictureSize, kInfoPictureSize, false};
+/// The selection marker: every tile-sized frame of the bitmap, black transparent.
+constexpr SheetLayout kMarkerLayout{0, -1, kTileSize, kTileSize, true};
 
 /// Reads the quoted file name of key and loads that bitmap into sheet. A
 /// missing key or a name too long for the file name buffer loads nothing

@@ -4,17 +4,7 @@
 #include <fstream>
 
 #include "defs/KeyedText.h"
-#include "units/Directions.h"
 #include "world/SheetKey.h"
-
-namespace {
-/// Width and height of the info panel picture, pixels.
-constexpr int kInfoPictureSize = 128;
-/// One tile-sized sprite frame per direction code, black transparent.
-constexpr SheetLayout kSpriteLayout{0, kNoStep - 1, kTileSize, kTileSize, true};
-/// Every frame of the info panel picture, opaque.
-constexpr SheetLayout kInfoLayout{0, -1, kInfoPictureSize, kInfoPictureSize, false};
-}  // namespace
 
 const char kActionButtonNames[kActionButtonCount][16] = {
     "btnmove", "btnhold", "btnattack", "btndefend", "btnescort", "btnrepair", "btnbuild", "btnstop",

@@ -7,14 +7,8 @@
 #include "defs/KeyedText.h"
 #include "defs/Log.h"
 #include "gfx/TileMap.h"
-#include "units/Directions.h"
 #include "world/SheetKey.h"
 #include "world/UnitType.h"
-
-namespace {
-/// Every tile-sized frame of the marker bitmap, black transparent.
-constexpr SheetLayout kMarkerLayout{0, -1, kTileSize, kTileSize, true};
-}  // namespace
 
 CWorld::CWorld() : tileMap(new CTileMap) {}
 
