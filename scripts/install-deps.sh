@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl1.2-compat-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libboost-graph-dev
   xvfb xdotool x11-utils imagemagick python3 libx11-dev
   fonts-spleen zlib1g-dev
   clang-14 libclang-rt-14-dev

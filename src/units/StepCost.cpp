@@ -1,9 +1,9 @@
 // The unit type's terrain factors and the step cost that route planning
 // pays: the unit type's rule, kept beside the search that applies it.
-#include <cmath>
 #include <cstdint>
 
 #include "gfx/TileMap.h"
+#include "units/StepCost.h"
 #include "units/Unit.h"
 #include "world/UnitType.h"
 #include "world/World.h"
@@ -27,8 +27,7 @@ float CUnitType::StepCost(int fromX, int fromY, int toX, int toY, CUnit* unit)
     const std::int64_t dx = std::int64_t(fromX) - toX;
     const std::int64_t dy = std::int64_t(fromY) - toY;
     const std::int64_t squared = dx * dx + dy * dy;
-    const float cost = float(std::sqrt(double(squared)) *
-                             (double(TerrainFactor(from->terrain)) + double(TerrainFactor(to->terrain))));
+    const float cost = TerrainStepCost(squared, TerrainFactor(from->terrain), TerrainFactor(to->terrain));
     if (unit->blockedCells.empty()) return cost;
     // The search runs from the goal, so the "from" tile is the one the unit
     // would step into when it walks this step.
