@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the game against classic SDL 1.2 (Debian's libsdl1.2-dev) instead of
+# sdl12-compat, to keep the code within the classic 1.2 API. The two -dev
+# packages conflict, so the classic one is unpacked into a scratch folder
+# rather than installed; its own runtime dependencies are not needed to show
+# that the game compiles and links against its headers and symbols.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+if ! (cd "$scratch" && apt-get download libsdl1.2-dev libsdl1.2debian >/dev/null 2>&1); then
+  echo "classic SDL check skipped: libsdl1.2-dev could not be downloaded"
+  exit 0
+fi
+for deb in "$scratch"/*.deb; do dpkg -x "$deb" "$scratch/root"; done
+
+PKG_CONFIG_SYSROOT_DIR="$scratch/root" \
+PKG_CONFIG_LIBDIR="$scratch/root/usr/lib/x86_64-linux-gnu/pkgconfig" \
+  cmake -S . -B "$scratch/build" -DBUILD_TESTING=OFF -DDUNMARCH_WERROR=ON \
+        -DCMAKE_EXE_LINKER_FLAGS=-Wl,--allow-shlib-undefined >/dev/null
+cmake --build "$scratch/build" --target dunmarch --parallel "$(nproc)" >/dev/null
+echo "classic SDL check passed: the game builds against libsdl1.2-dev $(
+  PKG_CONFIG_SYSROOT_DIR="$scratch/root" PKG_CONFIG_LIBDIR="$scratch/root/usr/lib/x86_64-linux-gnu/pkgconfig" \
+  pkg-config --modversion sdl)"
