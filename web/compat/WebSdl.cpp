@@ -1,0 +1,135 @@
+// SDL 1.2 behaviour on top of emscripten's SDL, for the browser build.
+//
+// What emscripten's SDL does by itself and is left alone: SDL_UpdateRects
+// does nothing because every blit into the screen already lands on the
+// page's canvas; SDL_WarpMouse does nothing because a page cannot move the
+// pointer; SDL_Delay sleeps through ASYNCIFY, handing the browser its turn.
+#include "WebSdl.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+WebEventFilter g_eventFilter = nullptr;
+std::vector<Uint32> g_ignoredTypes;
+
+bool IsIgnored(Uint32 type)
+{
+    return std::find(g_ignoredTypes.begin(), g_ignoredTypes.end(), type) != g_ignoredTypes.end();
+}
+
+/// An SDL 1.2 activation event.
+SDL_Event ActiveEvent(Uint8 gain, Uint8 state)
+{
+    SDL_Event active{};
+    active.active.type = SDL_ACTIVEEVENT;
+    active.active.gain = gain;
+    active.active.state = state;
+    return active;
+}
+
+/// Turns the event into what SDL 1.2 would have queued; false for an event
+/// 1.2 has no type for. Emscripten adds finger events to every mouse press
+/// and release, wheel and text events besides; 1.2 reports the wheel as
+/// buttons 4 and 5, which emscripten sends as well. Focus and page
+/// visibility arrive as SDL 2 window events: 1.2 calls them input focus
+/// and (de)iconification.
+bool ToClassicEvent(SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_QUIT:
+    case SDL_VIDEORESIZE: return true;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: event = ActiveEvent(1, SDL_APPINPUTFOCUS); return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: event = ActiveEvent(0, SDL_APPINPUTFOCUS); return true;
+        case SDL_WINDOWEVENT_SHOWN: event = ActiveEvent(1, SDL_APPACTIVE); return true;
+        case SDL_WINDOWEVENT_HIDDEN: event = ActiveEvent(0, SDL_APPACTIVE); return true;
+        default: return false;
+        }
+    default: return false;
+    }
+}
+
+}  // namespace
+
+SDL_Surface* WebDisplayFormat(SDL_Surface* surface)
+{
+    // Every surface of emscripten's SDL is a 32-bit canvas whatever depth
+    // was asked for, the screen included, so the display format is a copy.
+    return surface ? SDL_ConvertSurface(surface, surface->format, 0) : nullptr;
+}
+
+Uint8 WebEventState(Uint32 type, int state)
+{
+    const Uint8 previous = IsIgnored(type) ? SDL_IGNORE : SDL_ENABLE;
+    if (state == SDL_IGNORE && previous == SDL_ENABLE) g_ignoredTypes.push_back(type);
+    if (state == SDL_ENABLE) std::erase(g_ignoredTypes, type);
+    return previous;
+}
+
+void WebSetEventFilter(WebEventFilter filter)
+{
+    g_eventFilter = filter;
+}
+
+int WebPollEvent(SDL_Event* event)
+{
+    // SDL 1.2 filters and drops events as they enter its queue; here they
+    // are dropped as they leave it, which keeps their order and outcome.
+    SDL_Event next;
+    while (SDL_PollEvent(&next)) {
+        if (!ToClassicEvent(next) || IsIgnored(next.type)) continue;
+        if (g_eventFilter && !g_eventFilter(&next)) continue;
+        *event = next;
+        return 1;
+    }
+    return 0;
+}
+
+int WebSetColorKey(SDL_Surface* surface, Uint32 flag, Uint32 key)
+{
+    // The key is baked into the alpha of the pixels, so it cannot be taken
+    // back; the game never does.
+    if (!surface || !(flag & SDL_SRCCOLORKEY)) return -1;
+    const SDL_PixelFormat& format = *surface->format;
+    if (format.BytesPerPixel != 4 || SDL_LockSurface(surface) < 0) return -1;
+    // SDL_MapRGB sets the alpha bits of the key; only the colour counts.
+    const Uint32 colour = format.Rmask | format.Gmask | format.Bmask;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if (((row[x] ^ key) & colour) == 0) row[x] &= ~format.Amask;
+        }
+    }
+    // Unlocking puts the pixels back into the surface's canvas, whose
+    // blits then leave the transparent pixels out.
+    SDL_UnlockSurface(surface);
+    return 0;
+}
+
+SDL_RWops* WebRWFromFile(const char* file, const char* mode)
+{
+    // Emscripten numbers its streams by their place in a table, so once the
+    // table has emptied the next stream is number 0, a null pointer. The
+    // second try gets number 1 and leaves stream 0 open for good, so the
+    // table never empties again.
+    SDL_RWops* stream = SDL_RWFromFile(file, mode);
+    return stream ? stream : SDL_RWFromFile(file, mode);
+}
+
+void WebQuit()
+{
+    SDL_Quit();
+    EM_ASM({
+        if (Module['onSdlQuit']) Module['onSdlQuit']();
+    });
+}

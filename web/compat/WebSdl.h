@@ -1,0 +1,29 @@
+// The browser build's replacements for the SDL 1.2 calls that emscripten's
+// SDL lacks or does differently. Each keeps the 1.2 signature and meaning
+// the game relies on; SdlCompat.h routes the game's calls here.
+#pragma once
+
+#include <SDL.h>
+
+/// The 1.2 event filter: called on an event before the game sees it;
+/// returning 0 drops the event.
+using WebEventFilter = int (*)(const SDL_Event* event);
+
+/// A copy of the surface in the screen's format (emscripten has none).
+SDL_Surface* WebDisplayFormat(SDL_Surface* surface);
+/// Enables, ignores or queries one event type, as SDL 1.2 does.
+Uint8 WebEventState(Uint32 type, int state);
+/// Installs the 1.2 event filter (emscripten has only SDL 2's, with user data).
+void WebSetEventFilter(WebEventFilter filter);
+/// The next event as SDL 1.2 would deliver it: SDL 2-only types and
+/// ignored types are dropped, window events become activation events,
+/// and the filter has its say. Returns 0 when none is pending.
+int WebPollEvent(SDL_Event* event);
+/// Makes the pixels of the key colour transparent, once, in the surface's
+/// own alpha (emscripten's colour key does nothing).
+int WebSetColorKey(SDL_Surface* surface, Uint32 flag, Uint32 key);
+/// Opens a file stream; never the null stream that emscripten hands out
+/// once its table of streams has emptied.
+SDL_RWops* WebRWFromFile(const char* file, const char* mode);
+/// Quits SDL and tells the page that the game has shut down.
+void WebQuit();
