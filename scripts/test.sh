@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and
-# runs every test.
+# runs every test (the memcheck run of a short game among them); then the
+# sanitizer build and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,3 +10,15 @@ jobs=$(nproc)
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMARCH_WERROR=ON
 cmake --build build-test --parallel "$jobs"
 ctest --test-dir build-test --output-on-failure --parallel "$jobs"
+
+# The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# the soak games at full length among it. The end-to-end tests stay out:
+# they time a real display, which the sanitizers slow down. Warnings are
+# held to errors by the build above; with the sanitizers GCC also warns of
+# values "maybe uninitialized" inside the standard library, falsely.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMARCH_SANITIZE=ON
+cmake --build build-sanitize --parallel "$jobs"
+ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --label-exclude e2e
+
+# Every fuzz target over its seed corpus and a few seconds more.
+bash fuzz/run.sh 5

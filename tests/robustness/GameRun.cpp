@@ -87,16 +87,16 @@ std::string PlayerScript(const std::string& layoutFile)
     std::string script = "idle 5\n";
     script += layout.Click("btnnewtank", "statuspanel") + "idle 2\n";
     script += layout.Click("btnnewboat", "statuspanel") + "idle 2\n";
-    script += layout.ClickTile(5, 5) + KeyStroke(SDLK_m) + layout.ClickTile(9, 6) + "idle 60\n";
+    script += layout.ClickTile(5, 5) + KeyStroke(SDLK_m) + layout.ClickTile(9, 6) + "idle 25\n";
     script += layout.Click("btnnewtank", "statuspanel") + layout.ClickTile(5, 5, 3) + layout.ClickTile(5, 5);
-    script += KeyStroke(SDLK_a) + layout.ClickTile(9, 6) + "idle 30\n" + layout.ClickTile(9, 6);
-    script += layout.Click("btnattack", "statuspanel") + layout.ClickTile(7, 7) + "idle 20\n";
+    script += KeyStroke(SDLK_a) + layout.ClickTile(9, 6) + "idle 15\n" + layout.ClickTile(9, 6);
+    script += layout.Click("btnattack", "statuspanel") + layout.ClickTile(7, 7) + "idle 10\n";
     script += KeyStroke(SDLK_s) + layout.Click("btnstop", "statuspanel");
-    script += "keydown " + std::to_string(SDLK_RIGHT) + "\nkeydown " + std::to_string(SDLK_DOWN) + "\nidle 30\n";
+    script += "keydown " + std::to_string(SDLK_RIGHT) + "\nkeydown " + std::to_string(SDLK_DOWN) + "\nidle 20\n";
     script += "keyup " + std::to_string(SDLK_RIGHT) + "\nkeyup " + std::to_string(SDLK_DOWN) + "\n";
     script += layout.ClickTile(3, 3) + layout.ClickTile(3, 3, 3);
     script += layout.Click("btnshowmenu", "statuspanel") + "idle 3\n" + layout.Click("btncancel", "menu");
-    script += KeyStroke(SDLK_F5) + KeyStroke(SDLK_F6) + "idle 20\n";
+    script += KeyStroke(SDLK_F5) + KeyStroke(SDLK_F6) + "idle 5\n";
     return script;
 }
 
@@ -128,8 +128,10 @@ GameRunResult RunGame(const std::string& folder, const std::string& script,
         setenv("DUNMARCH_INPUT_SCRIPT", scriptPath.c_str(), 1);
         setenv("LD_PRELOAD", DUNMARCH_INPUT_SHIM, 1);
         // A sanitized game wants its runtime first among the libraries; the
-        // shim is not instrumented and needs nothing from it.
-        setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+        // shim is not instrumented and needs nothing from it. A bitmap whose
+        // header claims more pixels than memory holds must fail in SDL as it
+        // does without the sanitizer, with a null allocation.
+        setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0:allocator_may_return_null=1", 1);
         std::vector<char*> argv;
         for (std::string& word : command) argv.push_back(word.data());
         argv.push_back(nullptr);

@@ -38,6 +38,8 @@ constexpr int kRespawnTurns = 50; // how often the crowd is filled up again
 // bursts now and then, as a player gives them.
 constexpr int kCrowdOrderPercent = 4;
 constexpr int kCrowdOrdersAtOnce = 6;
+// Units this close to a victim join the attack on it.
+constexpr double kAttackCircle = 4.0;
 
 struct Options
 {
@@ -209,23 +211,27 @@ void CSoak::DirectOrder()
 
 void CSoak::CrowdOrders()
 {
-    // Units of each half are sent across to the other half, and some attack
-    // a unit that stands on the way.
+    // Units of each half are sent across to the other half, and the units
+    // around a victim all attack it, so that units die and their slots are
+    // reused.
     const CTileMap& map = *g_world->tileMap;
     for (int n = 1 + Below(kCrowdOrdersAtOnce); n > 0; --n) {
         const int unit = RandomLiveUnit();
         if (unit < 0) return;
         CUnit& u = g_world->units[std::size_t(unit)];
-        if (Chance(70)) {
-            const int x = map.width - 1 - u.tileX + Below(9) - 4;
-            const int y = u.tileY + Below(17) - 8;
-            u.GiveOrder(ORDER_MOVE, x, y);
-        } else {
-            const int target = RandomLiveUnit();
-            const CUnit& t = g_world->units[std::size_t(target)];
-            g_world->units[std::size_t(unit)].GiveOrder(ORDER_ATTACK, t.tileX, t.tileY);
+        if (Chance(60)) {
+            u.GiveOrder(ORDER_MOVE, map.width - 1 - u.tileX + Below(9) - 4, u.tileY + Below(17) - 8);
+            ++directOrders;
+            continue;
         }
-        ++directOrders;
+        const int victimX = u.tileX;
+        const int victimY = u.tileY;
+        for (std::size_t i = 0; i < g_world->units.size(); ++i) {
+            CUnit& attacker = g_world->units[i];
+            if (attacker.typeIndex < 0 || attacker.DistanceTo(unit) > kAttackCircle) continue;
+            attacker.GiveOrder(ORDER_ATTACK, victimX, victimY);
+            ++directOrders;
+        }
     }
 }
 

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Seed corpora for the fuzz targets, made from the default data.
+
+usage: make_corpus.py DATA_DIR OUT_DIR [BMP_SUITE_DIR]
+
+Writes OUT_DIR/<target>/ for every target, in each target's input format
+(see the comment at the top of each *_fuzz.cpp). The BMP suite, when given
+and present, adds seeds to the bitmap target; its files stay outside the
+repository.
+"""
+import os
+import re
+import struct
+import sys
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(folder, name, data):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def sections(text):
+    return re.findall(r"^\[([^\]\s]+)\]", text, re.M)
+
+
+def keyed_text_seeds(data, out):
+    windows = read(os.path.join(data, "windows.dat"))
+    script = []
+    for name in sections(windows.decode("latin-1")):
+        for key in ("x", "y", "w", "h", "visible", "framecount"):
+            script += ["S1 " + name, "I0 " + key]
+        script += ["S1 " + name, "Q0 palette 1024"]
+    write(out, "windows", ("\n".join(script) + "\n").encode() + b"\0" + windows)
+
+    world = read(os.path.join(data, "world.dat"))
+    script = ["S1 unittypes", "I0 unittypecount", "L0 unittype 1024", "E0 - 1024", "L0 unittype 1024",
+              "E0 - 1024", "S1 cursors", "Q0 unitmarker 1024", "K0 unitmarker", "N0"]
+    write(out, "world", ("\n".join(script) + "\n").encode() + b"\0" + world)
+
+    unit_script = ["I1 typeid", "I1 maxhealth", "F1 speed", "F1 attackrange", "Q1 name 32", "Q1 palette 1024",
+                   "Q1 infopal 1024", "f1 terraincost 16", "i1 actionbuttons 8", "L1 name 10", "E0 - 10"]
+    for name in sorted(os.listdir(data)):
+        if name.endswith(".dat") and name not in ("windows.dat", "world.dat"):
+            write(out, name[:-4], ("\n".join(unit_script) + "\n").encode() + b"\0" + read(os.path.join(data, name)))
+
+    write(out, "map", ("M0 -\n" * 24).encode() + b"\0" + read(os.path.join(data, "map.gem"))[:4096])
+    example = b"#unit type\ntypeid = 010\nmaxhealth = 0x10\nspeed = -3\nname = \"Tank\" trailing\n" \
+              b"bad =value\nterraincost = { 1 1 0.5 }\n[s]\nk = 1\n"
+    write(out, "edges", b"I1 typeid\nI1 maxhealth\nF1 speed\nQ1 name 4\nK1 bad\nI0 k\nf1 terraincost 16\n"
+                        b"S1 s\nI0 k\nK0 typeid\n\0" + example)
+
+
+def tile_map_seeds(data, out):
+    write(out, "default", read(os.path.join(data, "map.gem")))
+    write(out, "example", b"plains test map\n3 2\n0 5 0 0   0 5 0 0   0 17 0 0\n0 5 0 0   0 40 0 0  0 41 0 0\n")
+    write(out, "octal_hex", b"123 title with digits\n0x3 02\n0 010 0 0 0 0x1F 0 0 -1 -1 -1 -1\n0 181 0 0 0 500 0 0 0 7")
+
+
+def windows_seeds(data, out):
+    write(out, "default", read(os.path.join(data, "windows.dat")))
+
+
+def world_defs_seeds(data, out):
+    world = read(os.path.join(data, "world.dat"))
+    write(out, "default_files", world)
+    inputs = re.sub(rb'"data/([^"/]+\.dat)"', rb'"in/\1"', world)
+    for name in re.findall(rb'"data/([^"/]+\.dat)"', world):
+        inputs += b"\n=== " + name + b"\n" + read(os.path.join(data, name.decode()))
+    write(out, "inline_types", inputs)
+
+
+def bitmap_parameters(first, last, width, height, key):
+    return struct.pack("<iiiiB", first, last, width, height, 1 if key else 0)
+
+
+def bitmap_seeds(data, suite, out):
+    uses = {
+        "palette.bmp": (0, 181, 32, 32, False),
+        "minipalette.bmp": (0, 181, 4, 4, False),
+        "tank.bmp": (0, 7, 32, 32, True),
+        "boat.bmp": (0, 7, 32, 32, True),
+        "tankinfo.bmp": (0, -1, 128, 128, False),
+        "unitmarker.bmp": (0, -1, 32, 32, True),
+        "btnnewtank.bmp": (0, 1, 72, 32, False),
+        "font.bmp": (0, 0, 1, 1, False),
+    }
+    for name, use in uses.items():
+        path = os.path.join(data, name)
+        if os.path.exists(path):
+            write(out, name[:-4], bitmap_parameters(*use) + read(path))
+    if suite and os.path.isdir(suite):
+        for folder, _, files in sorted(os.walk(suite)):
+            for name in sorted(files):
+                if name.endswith(".bmp"):
+                    bitmap = read(os.path.join(folder, name))
+                    group = os.path.basename(folder)
+                    write(out, "suite_%s_%s_sprites" % (group, name[:-4]), bitmap_parameters(0, 7, 32, 32, True) + bitmap)
+                    write(out, "suite_%s_%s_every" % (group, name[:-4]), bitmap_parameters(0, -1, 8, 8, False) + bitmap)
+
+
+def play_seeds(data, out):
+    windows = read(os.path.join(data, "windows.dat")).decode("latin-1")
+
+    def key(section, name):
+        body = re.search(r"^\[" + section + r"\]\n(.*?)(?=^\[|\Z)", windows, re.M | re.S)
+        match = re.search(r"^" + name + r"\s*=\s*(-?\d+)", body.group(1), re.M) if body else None
+        return int(match.group(1)) if match else 0
+
+    def centre(window, parent):
+        return (key(parent, "x") + key(window, "x") + key(window, "w") // 2,
+                key(parent, "y") + key(window, "y") + key(window, "h") // 2)
+
+    def record(kind, x, y):
+        return struct.pack("<BHH", kind, x, y)
+
+    def click(window, parent, button=1):
+        return record(6 + 8 * button, *centre(window, parent))
+
+    def tile(x, y, button=1):
+        return record(7 + 8 * button, x, y)
+
+    def game_key(index):  # 0 a, 1 m, 2 s, 3 up, 4 down, 5 left, 6 right, 7 F5, 8 F6
+        return record(5, index, 0) + record(5, index, 1)
+
+    idle = record(4, 15, 0)
+    spawn = click("btnnewtank", "statuspanel") + click("btnnewboat", "statuspanel") + idle
+    move = tile(5, 5) + game_key(1) + tile(9, 3) + idle * 4
+    attack = click("btnnewtank", "statuspanel") + tile(5, 5, 3) + tile(5, 5) + game_key(0) + tile(9, 3) + idle * 3
+    menu = click("btnshowmenu", "statuspanel") + idle + click("btncancel", "menu") + game_key(7) + game_key(8)
+    scroll = record(5, 6, 0) + record(5, 4, 0) + idle + record(5, 6, 1) + record(5, 4, 1)
+    write(out, "spawn_move", spawn + move)
+    write(out, "attack", spawn + move + attack + game_key(2))
+    write(out, "menu_scroll", spawn + menu + scroll + tile(16, 16) + tile(0, 0, 3))
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    data, out = sys.argv[1], sys.argv[2]
+    suite = sys.argv[3] if len(sys.argv) > 3 else None
+    keyed_text_seeds(data, os.path.join(out, "keyed_text"))
+    tile_map_seeds(data, os.path.join(out, "tile_map"))
+    windows_seeds(data, os.path.join(out, "windows"))
+    world_defs_seeds(data, os.path.join(out, "world_defs"))
+    bitmap_seeds(data, suite, os.path.join(out, "bitmap"))
+    play_seeds(data, os.path.join(out, "play"))
+
+
+if __name__ == "__main__":
+    main()
