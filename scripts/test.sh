@@ -22,3 +22,6 @@ ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --label-e
 
 # Every fuzz target over its seed corpus and a few seconds more.
 bash fuzz/run.sh 5
+
+# The code stays within the classic SDL 1.2 interface.
+bash scripts/check-classic-sdl.sh
