@@ -2,6 +2,7 @@
 // current frame, clipped or not, onto a surface.
 #include "gfx/ImagePalette.h"
 
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -53,6 +54,90 @@ bool ClipToSurface(const SDL_Surface* destination, FrameRect& source, SDL_Rect& 
     return FitFrameRect(sx, sy, dw, dh, source) && FitFrameRect(dx, dy, dw, dh, target);
 }
 
+// SDL 2's copy blitter, which serves SDL 1.2's interface here, writes every
+// row with non-temporal stores, past the cache, when both pitches are
+// multiples of 16 bytes, and 8 bytes at a time when they are multiples of 8.
+// For frames as small as the game's tiles that is about fifteen times slower
+// than its plain row copy, which it takes for any other pitch. A sheet's rows
+// are therefore laid out with a pitch that is a multiple of 4 but not of 8;
+// the pixels are the same bytes.
+constexpr std::size_t kRowAlignment = 4;
+constexpr std::size_t kStreamedPitch = 8;
+
+// The sheet with its rows moved to such a pitch, in a buffer that rows then
+// owns; the sheet itself when its pitch already serves, when it has a
+// palette, or when the new surface cannot be made.
+SDL_Surface* WithPlainCopyPitch(SDL_Surface* sheet, std::unique_ptr<Uint8[]>& rows)
+{
+    const SDL_PixelFormat* format = sheet->format;
+    if (format->palette || sheet->pitch % kStreamedPitch != 0) return sheet;
+    const std::size_t rowBytes = std::size_t(sheet->w) * format->BytesPerPixel;
+    std::size_t pitch = (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    if (pitch % kStreamedPitch == 0) pitch += kRowAlignment;
+    // A surface's pitch is a 16-bit field.
+    if (pitch > std::numeric_limits<Uint16>::max()) return sheet;
+    const std::size_t height = std::size_t(sheet->h);
+    std::unique_ptr<Uint8[]> pixels(new (std::nothrow) Uint8[pitch * height]);
+    if (!pixels) return sheet;
+    SDL_Surface* laidOut = SDL_CreateRGBSurfaceFrom(pixels.get(), sheet->w, sheet->h, format->BitsPerPixel,
+                                                    int(pitch), format->Rmask, format->Gmask, format->Bmask,
+                                                    format->Amask);
+    if (!laidOut) return sheet;
+    if (SDL_LockSurface(sheet) != 0) {
+        SDL_FreeSurface(laidOut);
+        return sheet;
+    }
+    for (std::size_t y = 0; y < height; ++y) {
+        std::memcpy(pixels.get() + y * pitch, static_cast<const Uint8*>(sheet->pixels) + y * sheet->pitch, rowBytes);
+    }
+    SDL_UnlockSurface(sheet);
+    SDL_FreeSurface(sheet);
+    rows = std::move(pixels);
+    return laidOut;
+}
+
+// True when SDL would copy the frame byte for byte: the same pixel format on
+// both sides, no colour key, no alpha, nothing to clip and nothing to lock.
+bool IsPlainCopy(const SDL_Surface* from, const FrameRect& source, const SDL_Surface* to, const SDL_Rect& target)
+{
+    const SDL_PixelFormat& a = *from->format;
+    const SDL_PixelFormat& b = *to->format;
+    const SDL_Rect& clip = to->clip_rect;
+    return from != to && !a.palette && !b.palette && a.BitsPerPixel == b.BitsPerPixel &&
+           a.BytesPerPixel == b.BytesPerPixel && a.Rmask == b.Rmask && a.Gmask == b.Gmask &&
+           a.Bmask == b.Bmask && a.Amask == b.Amask && !(from->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) &&
+           !SDL_MUSTLOCK(from) && !SDL_MUSTLOCK(to) && source.x >= 0 && source.y >= 0 &&
+           source.x + source.w <= from->w && source.y + source.h <= from->h && target.x >= clip.x &&
+           target.y >= clip.y && target.x + source.w <= clip.x + clip.w && target.y + source.h <= clip.y + clip.h;
+}
+
+// Rows of a fixed length, which the compiler copies without a call.
+template <std::size_t kRowBytes>
+void CopyFixedRows(const Uint8* in, int inPitch, Uint8* out, int outPitch, int rows)
+{
+    for (int row = 0; row < rows; ++row, in += inPitch, out += outPitch) std::memcpy(out, in, kRowBytes);
+}
+
+// The frame copied row by row, as SDL's copy blitter does it. For a frame
+// as small as a 4 x 4 minimap tile SDL's per-blit setup costs far more than
+// the copy, and the minimap alone is 1,600 such frames. The rows of the
+// game's 32- and 4-pixel tiles at 16 bits get a copy of their fixed length.
+void CopyRows(const SDL_Surface* from, const FrameRect& source, SDL_Surface* to, const SDL_Rect& target)
+{
+    const std::size_t bytesPerPixel = from->format->BytesPerPixel;
+    const std::size_t rowBytes = std::size_t(source.w) * bytesPerPixel;
+    const auto* in = static_cast<const Uint8*>(from->pixels) + std::size_t(source.y) * from->pitch +
+                     std::size_t(source.x) * bytesPerPixel;
+    auto* out = static_cast<Uint8*>(to->pixels) + std::size_t(target.y) * to->pitch +
+                std::size_t(target.x) * bytesPerPixel;
+    switch (rowBytes) {
+    case 8: CopyFixedRows<8>(in, from->pitch, out, to->pitch, source.h); break;
+    case 64: CopyFixedRows<64>(in, from->pitch, out, to->pitch, source.h); break;
+    default:
+        for (int row = 0; row < source.h; ++row, in += from->pitch, out += to->pitch) std::memcpy(out, in, rowBytes);
+    }
+}
+
 }  // namespace
 
 SDL_Surface* LoadDisplayBitmap(const char* fileName)
@@ -83,6 +168,7 @@ void CImagePalette::Release()
     frames = nullptr;
     if (surface) SDL_FreeSurface(surface);
     surface = nullptr;
+    rows.reset();
     frameCount = 0;
     currentFrame = 0;
 }
@@ -99,6 +185,7 @@ bool CImagePalette::Load(const char* fileName, int firstFrame, int lastFrame, in
         ErrorReport("CImagePalette::Load() - Failed to load the bitmap \"", fileName, "\"");
         return false;
     }
+    surface = WithPlainCopyPitch(surface, rows);
     if (!FrameSizeFits(surface, frameWidth, frameHeight)) {
         Release();
         return false;
@@ -149,6 +236,13 @@ void CImagePalette::Blit(SDL_Surface* destination, int x, int y, bool clip, bool
     if (source.w == 0 || source.h == 0) return;
     SDL_Rect target{Sint16(x), Sint16(y), Uint16(frameWidth), Uint16(frameHeight)};
     if (clip && !ClipToSurface(destination, source, target)) return;
-    SDL_UpperBlit(surface, &source, destination, &target);
+    if (IsPlainCopy(surface, source, destination, target)) {
+        CopyRows(surface, source, destination, target);
+        // What SDL leaves in the rectangle: the size it drew.
+        target.w = source.w;
+        target.h = source.h;
+    } else {
+        SDL_UpperBlit(surface, &source, destination, &target);
+    }
     if (update) SDL_UpdateRects(destination, 1, &target);
 }

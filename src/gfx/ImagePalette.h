@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "gfx/FrameRect.h"
 
@@ -44,4 +45,6 @@ public:
 private:
     /// Frees the frame table, then the surface, and leaves the sheet empty.
     void Release();
+
+    std::unique_ptr<Uint8[]> rows;  ///< the surface's pixels when the sheet laid them out itself
 };
