@@ -1,0 +1,57 @@
+// dunmarch-check: reads a Dunmarch data folder as the game reads it and
+// reports every problem the game would pass over.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "check/DataCheck.h"
+
+namespace {
+
+constexpr int kStatusClean = 0;
+constexpr int kStatusErrors = 1;
+constexpr int kStatusUsage = 2;
+
+constexpr const char* kUsage =
+    "usage: dunmarch-check [--format=text|json] [DIR]\n"
+    "Checks the game's data folder DIR (default: data below the working directory)\n"
+    "and lists each problem as file:line: error|warning: message.\n"
+    "Exit status: 0 without errors, 1 with errors, 2 for a usage error.\n";
+
+int Usage(const std::string& problem)
+{
+    std::fprintf(stderr, "dunmarch-check: %s\n%s", problem.c_str(), kUsage);
+    return kStatusUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool json = false;
+    const char* dataFolder = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(kUsage, stdout);
+            return kStatusClean;
+        }
+        if (argument == "--format=json" || argument == "--format=text") {
+            json = argument == "--format=json";
+        } else if (argument.starts_with("-")) {
+            return Usage("unknown option " + argument);
+        } else if (dataFolder) {
+            return Usage("more than one folder given");
+        } else {
+            dataFolder = argv[i];
+        }
+    }
+    const std::string folder = dataFolder ? dataFolder : "data";
+    const auto gameFolder = GameFolderOf(folder);
+    if (!gameFolder) return Usage(folder + " is not a folder named data, the folder the game reads");
+
+    const CFindings findings = CheckData(*gameFolder);
+    const auto ordered = findings.InFileOrder();
+    std::fputs((json ? FormatJson(ordered) : FormatText(ordered)).c_str(), stdout);
+    return findings.HasError() ? kStatusErrors : kStatusClean;
+}
