@@ -11,6 +11,13 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMARCH_WERROR=ON
 cmake --build build-test --parallel "$jobs"
 ctest --test-dir build-test --output-on-failure --parallel "$jobs"
 
+# The default data passes the data checker without a single finding.
+findings=$(build-test/dunmarch-check build-test/data)
+if [ -n "$findings" ]; then
+  printf 'dunmarch-check on the default data:\n%s\n' "$findings" >&2
+  exit 1
+fi
+
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # the soak games at full length among it. The end-to-end tests stay out:
 # they time a real display, which the sanitizers slow down. Warnings are
