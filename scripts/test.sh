@@ -12,8 +12,7 @@ cmake --build build-test --parallel "$jobs"
 ctest --test-dir build-test --output-on-failure --parallel "$jobs"
 
 # The default data passes the data checker without a single finding.
-findings=$(build-test/dunmarch-check build-test/data)
-if [ -n "$findings" ]; then
+if ! findings=$(build-test/dunmarch-check build-test/data) || [ -n "$findings" ]; then
   printf 'dunmarch-check on the default data:\n%s\n' "$findings" >&2
   exit 1
 fi
