@@ -1,5 +1,7 @@
-// Painting operations on CImage and the Windows bitmap writer.
+// Painting operations on CImage and the Windows bitmap and PNG writers.
 #include "Image.h"
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +25,34 @@ constexpr int kBmpPixelsPerMetre = 2835;  // 72 dots per inch
 void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
+}
+
+void PutBe(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(value >> shift));
+}
+
+constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr std::uint8_t kPngBitDepth = 8;
+constexpr std::uint8_t kPngTrueColour = 2;
+constexpr std::uint8_t kPngNoFilter = 0;
+
+/// One PNG chunk: length, type, data and the CRC of type and data.
+void PutPngChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data)
+{
+    PutBe(out, std::uint32_t(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutBe(out, std::uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+}
+
+bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
 }
 
 }  // namespace
@@ -117,8 +147,34 @@ bool CImage::SaveBmp(const std::string& path) const
         }
         for (std::uint32_t pad = std::uint32_t(width) * 3; pad < stride; ++pad) out.push_back(0);
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    return std::fclose(file) == 0 && written;
+    return WriteFile(path, out);
+}
+
+bool CImage::SavePng(const std::string& path) const
+{
+    // Rows from the top, red-green-blue, each after its filter byte.
+    std::vector<std::uint8_t> rows;
+    for (int row = 0; row < height; ++row) {
+        rows.push_back(kPngNoFilter);
+        for (int column = 0; column < width; ++column) {
+            const Rgb c = At(column, row);
+            rows.insert(rows.end(), {c.r, c.g, c.b});
+        }
+    }
+    uLongf packedSize = compressBound(uLong(rows.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, rows.data(), uLong(rows.size()), Z_BEST_COMPRESSION) != Z_OK) {
+        return false;
+    }
+    packed.resize(packedSize);
+
+    std::vector<std::uint8_t> header;
+    PutBe(header, std::uint32_t(width));
+    PutBe(header, std::uint32_t(height));
+    header.insert(header.end(), {kPngBitDepth, kPngTrueColour, 0, 0, 0});  // deflate, no filter set, no interlace
+    std::vector<std::uint8_t> out(std::begin(kPngSignature), std::end(kPngSignature));
+    PutPngChunk(out, "IHDR", header);
+    PutPngChunk(out, "IDAT", packed);
+    PutPngChunk(out, "IEND", {});
+    return WriteFile(path, out);
 }

@@ -1,5 +1,5 @@
 // A plain 24-bit picture in memory, the colour type and the painting
-// operations every generated bitmap is made with, and the BMP writer.
+// operations every generated bitmap is made with, and the BMP and PNG writers.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +49,9 @@ public:
     /// Writes the picture as an uncompressed 24-bit Windows bitmap; false
     /// when the file cannot be written.
     bool SaveBmp(const std::string& path) const;
+    /// Writes the picture as a 24-bit PNG (for the desktop icon); false
+    /// when the file cannot be written.
+    bool SavePng(const std::string& path) const;
 
 private:
     int width;

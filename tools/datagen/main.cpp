@@ -2,6 +2,7 @@
 // bytes on every run.
 //   datagen OUTDIR        writes the bitmaps into OUTDIR
 //   datagen --map FILE    writes the default map file (data/map.gem)
+//   datagen --icon FILE   writes the desktop icon as a PNG
 // Text is drawn with the PSF1 console font the build names in
 // DATAGEN_CONSOLE_FONT (fonts-spleen's 8 x 16 one).
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "ConsoleFont.h"
+#include "Icon.h"
 #include "MapDesign.h"
 #include "Sprites.h"
 #include "Terrain.h"
@@ -58,6 +60,13 @@ int WriteMap(const char* path)
     return 0;
 }
 
+int WriteIcon(const char* path)
+{
+    if (PaintIcon().SavePng(path)) return 0;
+    std::fprintf(stderr, "datagen: cannot write %s\n", path);
+    return 1;
+}
+
 int WriteBitmaps(const std::string& folder)
 {
     CConsoleFont font;
@@ -86,7 +95,8 @@ int WriteBitmaps(const std::string& folder)
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--map") == 0) return WriteMap(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--icon") == 0) return WriteIcon(argv[2]);
     if (argc == 2) return WriteBitmaps(argv[1]);
-    std::fprintf(stderr, "usage: datagen OUTDIR | datagen --map FILE\n");
+    std::fprintf(stderr, "usage: datagen OUTDIR | datagen --map FILE | datagen --icon FILE\n");
     return 2;
 }
