@@ -1,0 +1,131 @@
+"""End-to-end tests of the installation: the build installed into a fresh
+prefix, the installed launcher starting the game in a per-user folder that
+holds data/ (a link to the installed data) and the game's logfile.log."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import harness
+from harness import Game, VirtualDisplay, check
+
+INSTALLED_FILES = [
+    "bin/dunmarch",
+    "bin/dunmarch-check",
+    "libexec/dunmarch/dunmarch",
+    "share/dunmarch/data/windows.dat",
+    "share/dunmarch/data/palette.bmp",
+    "share/applications/dunmarch.desktop",
+    "share/icons/hicolor/64x64/apps/dunmarch.png",
+]
+
+
+class Installation:
+    """The build installed into a prefix of its own, with a home folder for
+    the player beside it; removed at the end."""
+
+    def __init__(self, options):
+        self.root = tempfile.mkdtemp(prefix="dunmarch-install-")
+        self.prefix = os.path.join(self.root, "prefix")
+        self.home = os.path.join(self.root, "home")
+        os.mkdir(self.home)
+        cmake = shutil.which("cmake")
+        check(cmake, "cmake is not on the path")
+        done = subprocess.run([cmake, "--install", options.run_dir, "--prefix", self.prefix],
+                              capture_output=True, timeout=harness.WAIT_SECONDS * 3)
+        check(done.returncode == 0, "cmake --install failed: %s" % done.stderr.decode(errors="replace"))
+        for name in INSTALLED_FILES:
+            check(os.path.isfile(os.path.join(self.prefix, name)), "not installed: " + name)
+        # The game, as a player starts it: the launcher on the path.
+        self.options = argparse.Namespace(**vars(options))
+        self.options.game = os.path.join(self.prefix, "bin", "dunmarch")
+
+    def env(self, base, xdg_data_home=None):
+        env = dict(base, HOME=self.home)
+        env.pop("XDG_DATA_HOME", None)
+        if xdg_data_home:
+            env["XDG_DATA_HOME"] = xdg_data_home
+        return env
+
+    def check_user_folder(self, folder):
+        """The per-user folder links data/ to the installed data."""
+        link = os.path.join(folder, "data")
+        check(os.path.islink(link), "%s is not a link" % link)
+        check(os.path.realpath(link) == os.path.realpath(os.path.join(self.prefix, "share/dunmarch/data")),
+              "data/ links to %s" % os.path.realpath(link))
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        shutil.rmtree(self.root, ignore_errors=True)
+        return False
+
+
+def log_of(folder):
+    with open(os.path.join(folder, "logfile.log"), "rb") as log:
+        return log.read().decode(errors="replace").splitlines()
+
+
+def installed_game_runs_in_the_players_folder(options):
+    with Installation(options) as installation:
+        checker = subprocess.run([os.path.join(installation.prefix, "bin", "dunmarch-check"),
+                                  os.path.join(installation.prefix, "share", "dunmarch", "data")],
+                                 capture_output=True, timeout=harness.WAIT_SECONDS)
+        check(checker.returncode == 0 and checker.stdout == b"",
+              "the installed data does not pass the installed checker: %r" % checker.stdout)
+
+        xdg = os.path.join(installation.root, "xdg")
+        display = VirtualDisplay()
+        game = None
+        try:
+            game = Game(installation.options, display, env=installation.env(display.env(), xdg))
+            game.find_window()
+            game.wait_first_picture()
+            game.focus()
+            game.key("q")
+            status = game.wait_exit()
+            check(status == 0, "exit status %d, expected 0" % status)
+        finally:
+            if game:
+                game.close()
+            display.close()
+        folder = os.path.join(xdg, "dunmarch")
+        installation.check_user_folder(folder)
+        check(log_of(folder) == [], "errors were reported: %r" % log_of(folder))
+
+
+@harness.without_x
+def launcher_falls_back_to_home_and_keeps_a_players_data(options):
+    with Installation(options) as installation:
+        # Without a display the game ends at once, but only after it has
+        # written its report into the log of the folder it was started in.
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env["SDL_VIDEODRIVER"] = "x11"
+        folder = os.path.join(installation.home, ".local", "share", "dunmarch")
+        for run in range(2):
+            game = Game(installation.options, env=installation.env(env))
+            try:
+                status = game.wait_exit()
+            finally:
+                game.close()
+            check(status == 1, "exit status %d, expected 1" % status)
+            check(len(log_of(folder)) == 1, "the log should hold the start-up failure: %r" % log_of(folder))
+            if run == 0:
+                installation.check_user_folder(folder)
+                # A player's own data folder in place of the link.
+                os.remove(os.path.join(folder, "data"))
+                os.mkdir(os.path.join(folder, "data"))
+        check(not os.path.islink(os.path.join(folder, "data")), "the player's data/ was replaced")
+
+
+CASES = [
+    installed_game_runs_in_the_players_folder,
+    launcher_falls_back_to_home_and_keeps_a_players_data,
+]
+
+if __name__ == "__main__":
+    sys.exit(harness.main(CASES))
