@@ -7,6 +7,7 @@
 #include "WebSdl.h"
 
 #define SDL_DisplayFormat WebDisplayFormat
+#define SDL_CreateRGBSurfaceFrom WebCreateRGBSurfaceFrom
 #define SDL_EventState WebEventState
 #define SDL_SetEventFilter WebSetEventFilter
 #define SDL_PollEvent WebPollEvent

@@ -68,6 +68,15 @@ SDL_Surface* WebDisplayFormat(SDL_Surface* surface)
     return surface ? SDL_ConvertSurface(surface, surface->format, 0) : nullptr;
 }
 
+SDL_Surface* WebCreateRGBSurfaceFrom(void*, int, int, int, int, Uint32, Uint32, Uint32, Uint32)
+{
+    // A surface here keeps its pixels in its canvas and blits from there,
+    // so it cannot draw from the caller's memory as SDL 1.2's does; the
+    // pixels that emscripten's version copies once are read at the wrong
+    // pitch. Failing, as SDL may, leaves the caller with the surface it had.
+    return nullptr;
+}
+
 Uint8 WebEventState(Uint32 type, int state)
 {
     const Uint8 previous = IsIgnored(type) ? SDL_IGNORE : SDL_ENABLE;

@@ -11,6 +11,9 @@ using WebEventFilter = int (*)(const SDL_Event* event);
 
 /// A copy of the surface in the screen's format (emscripten has none).
 SDL_Surface* WebDisplayFormat(SDL_Surface* surface);
+/// Always fails: no surface here can draw from the caller's pixels.
+SDL_Surface* WebCreateRGBSurfaceFrom(void* pixels, int width, int height, int depth, int pitch, Uint32 rmask,
+                                     Uint32 gmask, Uint32 bmask, Uint32 amask);
 /// Enables, ignores or queries one event type, as SDL 1.2 does.
 Uint8 WebEventState(Uint32 type, int state);
 /// Installs the 1.2 event filter (emscripten has only SDL 2's, with user data).

@@ -1,0 +1,138 @@
+// The harness of the browser tests: the page served by scripts/serve-web.sh
+// on 127.0.0.1, Debian's Chromium driven headless by playwright-core, and
+// screenshots of the game's canvas read back as pixels.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const REPO = path.resolve(import.meta.dirname, '../..');
+export const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
+export const WINDOWS_DAT = path.join(REPO, 'data/windows.dat');
+const SCREEN = { width: 640, height: 480 };
+
+function FreePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+/** Polls check until it returns a true value, or fails after timeout ms. */
+export async function WaitFor(check, what, timeout = 15000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const result = await check();
+    if (result) return result;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+/** Starts the page's server; returns its address and a stop function. */
+export async function ServeSite() {
+  const port = await FreePort();
+  const server = spawn('bash', [path.join(REPO, 'scripts/serve-web.sh'), String(port)], {
+    stdio: 'ignore',
+  });
+  const url = `http://127.0.0.1:${port}/`;
+  await WaitFor(() => fetch(url).then((r) => r.ok, () => false), `the server on ${url}`);
+  return { url, stop: () => server.kill() };
+}
+
+/** Debian's Chromium, headless, with a new empty profile. */
+export async function LaunchBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'dunmarch-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM,
+    headless: true,
+    // Root cannot run Chromium's sandbox; playwright then adds --no-sandbox.
+    chromiumSandbox: process.getuid?.() !== 0,
+    args: [
+      '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync',
+    ],
+    viewport: { width: 800, height: 600 },
+  });
+  return {
+    context,
+    close: async () => {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+/**
+ * Opens the game in a new page and waits until it runs with its caption as
+ * the title. Console errors and uncaught exceptions are collected in errors.
+ */
+export async function OpenGame(context, url) {
+  const page = await context.newPage();
+  const errors = [];
+  const lines = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+    lines.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(url);
+  await page.waitForFunction(() => document.body.classList.contains('running') && document.title === 'Dunmarch');
+  const box = await page.locator('canvas').boundingBox();
+  return { page, errors, lines, origin: { x: box.x, y: box.y } };
+}
+
+/** A screenshot of the game's canvas as it shows in the page: RGBA pixels. */
+export async function Screenshot(game) {
+  const png = await game.page.screenshot({ clip: { ...game.origin, ...SCREEN } });
+  const rgba = await game.page.evaluate(async (base64) => {
+    const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
+    const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const bytes = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }, png.toString('base64'));
+  return { width: SCREEN.width, pixels: Buffer.from(rgba, 'base64') };
+}
+
+/** The pixels of one rectangle of a screenshot, as [r, g, b] triples. */
+export function Region(shot, { x, y, w, h }) {
+  const out = [];
+  for (let row = y; row < y + h; ++row) {
+    for (let column = x; column < x + w; ++column) {
+      const at = (row * shot.width + column) * 4;
+      out.push([shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]]);
+    }
+  }
+  return out;
+}
+
+/** How many pixels are black, or nearly: what a colour key must hide. */
+export function BlackPixels(pixels) {
+  return pixels.filter(([r, g, b]) => r < 8 && g < 8 && b < 8).length;
+}
+
+/** How many different colours the pixels hold. */
+export function ColourCount(pixels) {
+  return new Set(pixels.map(([r, g, b]) => (r << 16) | (g << 8) | b)).size;
+}
+
+/** How many pixels differ between two regions of the same size. */
+export function ChangedPixels(before, after) {
+  return before.filter((pixel, i) => pixel.some((value, k) => value !== after[i][k])).length;
+}
+
+/** Clicks a point of the game's screen with the given mouse button. */
+export async function ClickScreen(game, { x, y }, button = 'left') {
+  await game.page.mouse.click(game.origin.x + x, game.origin.y + y, { button });
+}

@@ -1,0 +1,137 @@
+// End-to-end tests of the browser build: the real page in headless
+// Chromium, played with the mouse and keys, checked on screenshots.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import {
+  BlackPixels, ChangedPixels, ClickScreen, ColourCount, LaunchBrowser, OpenGame, Region,
+  Screenshot, ServeSite, WaitFor, WINDOWS_DAT,
+} from './browser.mjs';
+import { Middle, ReadLayout, TANK_SPAWN, TileRect } from './layout.mjs';
+
+const layout = ReadLayout(WINDOWS_DAT);
+let site;
+let browser;
+
+before(async () => {
+  site = await ServeSite();
+  browser = await LaunchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  site?.stop();
+});
+
+/** Waits until the region of the screen satisfies check; returns its pixels. */
+function WaitForRegion(game, rect, check, what) {
+  return WaitFor(async () => {
+    const pixels = Region(await Screenshot(game), rect);
+    return check(pixels) && pixels;
+  }, what);
+}
+
+const ExitStatus = (game) => game.page.evaluate(() => document.body.dataset.exitStatus);
+
+test('the page loads without console errors and draws the map and the panels', async () => {
+  const game = await OpenGame(browser.context, site.url);
+  // A few turns of the loop, each with a full redraw.
+  await game.page.waitForTimeout(500);
+  const shot = await Screenshot(game);
+  // Before anything is drawn the canvas shows the page's black; every
+  // bitmap of the screen is a picture of many colours without pure black.
+  for (const name of ['playfield', 'statuspanel', 'minimap', 'unitinfo', 'btnnewtank']) {
+    const pixels = Region(shot, layout[name]);
+    assert.equal(BlackPixels(pixels), 0, `${name} is drawn over the whole of its window`);
+    assert.ok(ColourCount(pixels) > 8, `${name} shows its picture, not a flat colour`);
+  }
+  // Nothing but the canvas in the page, centred in the window.
+  const viewport = game.page.viewportSize();
+  assert.deepEqual(game.origin, { x: (viewport.width - 640) / 2, y: (viewport.height - 480) / 2 });
+  assert.deepEqual(await game.page.evaluate(() => [...document.body.children].filter(
+    (element) => element.checkVisibility() && element.tagName !== 'SCRIPT').map((element) => element.id)), ['canvas']);
+  assert.deepEqual(game.errors, []);
+  await game.page.close();
+});
+
+test('a tank is made on its tile, selected, moved, deselected, and Exit ends the game', async () => {
+  const game = await OpenGame(browser.context, site.url);
+  await game.page.waitForTimeout(300);
+  const spawn = TileRect(TANK_SPAWN);
+  const target = TileRect({ column: TANK_SPAWN.column + 3, row: TANK_SPAWN.row });
+  const empty = await Screenshot(game);
+  const [emptySpawn, emptyTarget, noSelection] = [spawn, target, layout.unitinfo].map((rect) => Region(empty, rect));
+
+  // The tank's sprite stands on the tile with its black background left out.
+  await ClickScreen(game, Middle(layout.btnnewtank));
+  const tank = await WaitForRegion(game, spawn, (pixels) => ChangedPixels(emptySpawn, pixels) > 100,
+    'a tank on its spawn tile');
+  assert.equal(BlackPixels(tank), 0, 'the tank sprite is drawn without its black');
+
+  // Selected: the marker over the tank and the tank's card in the info
+  // panel, both again without their black (the marker's, the font's).
+  await ClickScreen(game, Middle(spawn));
+  const card = await WaitForRegion(game, layout.unitinfo, (pixels) => ChangedPixels(noSelection, pixels) > 1000,
+    'the info panel showing the selected tank');
+  assert.equal(BlackPixels(card), 0, 'the name and health are drawn without the font\'s black');
+  const marked = Region(await Screenshot(game), spawn);
+  assert.ok(ChangedPixels(tank, marked) > 20, 'the selection marker is drawn over the tank');
+  assert.equal(BlackPixels(marked), 0, 'the marker is drawn without its black');
+
+  // "m", then a click on a tile three columns on: after a while the tank
+  // stands there and its old tile shows the bare map again.
+  await game.page.keyboard.press('m');
+  await ClickScreen(game, Middle(target));
+  await WaitFor(async () => {
+    const shot = await Screenshot(game);
+    return ChangedPixels(emptySpawn, Region(shot, spawn)) === 0 &&
+      ChangedPixels(emptyTarget, Region(shot, target)) > 100;
+  }, 'the tank on the target tile');
+
+  // The right button reaches the game (no context menu) and drops the selection.
+  await ClickScreen(game, Middle(TileRect({ column: 1, row: 10 })), 'right');
+  await WaitForRegion(game, layout.unitinfo, (pixels) => ChangedPixels(noSelection, pixels) === 0,
+    'the info panel without a selection');
+
+  await ClickScreen(game, Middle(layout.btnshowmenu));
+  await WaitForRegion(game, layout.btnexit, (pixels) => ColourCount(pixels) > 8, 'the menu');
+  await ClickScreen(game, Middle(layout.btnexit));
+  await WaitFor(() => ExitStatus(game), 'the end of the game');
+  assert.equal(await ExitStatus(game), '0');
+  // SDL_Quit is called only by the exit handler: atexit handlers ran.
+  assert.equal(await game.page.evaluate(() => document.body.dataset.sdlQuit), 'yes');
+  assert.deepEqual(game.errors, []);
+  await game.page.close();
+});
+
+test('the arrow keys scroll the map while held', async () => {
+  const game = await OpenGame(browser.context, site.url);
+  await game.page.waitForTimeout(300);
+  const before = Region(await Screenshot(game), layout.playfield);
+  await game.page.keyboard.down('ArrowRight');
+  await game.page.waitForTimeout(200);
+  await game.page.keyboard.up('ArrowRight');
+  const moved = await WaitForRegion(game, layout.playfield, (pixels) => ChangedPixels(before, pixels) > 10000,
+    'the map scrolled');
+  // Released, the view stays where it stopped.
+  await game.page.waitForTimeout(300);
+  assert.equal(ChangedPixels(moved, Region(await Screenshot(game), layout.playfield)), 0);
+  assert.deepEqual(game.errors, []);
+  await game.page.close();
+});
+
+test('the first quit request is swallowed with a message, the second ends the game', async () => {
+  const game = await OpenGame(browser.context, site.url);
+  // A page has no close request of its own: push the one SDL makes of the
+  // page's unload event.
+  const RequestQuit = () => game.page.evaluate(() => SDL.events.push({ type: 'unload' }));
+  await RequestQuit();
+  await WaitFor(() => game.lines.includes('Quit event filtered out -- try again.'), 'the filter\'s message');
+  await game.page.waitForTimeout(300);
+  assert.equal(await ExitStatus(game), undefined, 'the game goes on after the first request');
+  await RequestQuit();
+  await WaitFor(() => ExitStatus(game), 'the end of the game');
+  assert.equal(await ExitStatus(game), '0');
+  assert.deepEqual(game.errors, []);
+  await game.page.close();
+});
