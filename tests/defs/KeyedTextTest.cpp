@@ -3,7 +3,6 @@
 #include "defs/KeyedText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -12,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
 #include "support/TestScreen.h"
 
 namespace {
@@ -273,13 +273,7 @@ TEST_P(KeyedTextTest, LookupsOnAStringStream)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeyedTextTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string name = info.param.behaviour;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             }
-                             return std::to_string(info.index) + "_" + name;
-                         });
+                         [](const auto& info) { return CaseTestName(info.index, info.param.behaviour); });
 
 TEST(ExtractQuotedTest, CopiesTheTextBetweenTheFirstTwoQuotes)
 {

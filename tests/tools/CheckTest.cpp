@@ -13,6 +13,7 @@
 
 #include "check/DataCheck.h"
 #include "check/Finding.h"
+#include "support/CaseName.h"
 #include "support/TestScreen.h"
 
 namespace {
@@ -282,13 +283,7 @@ TEST_P(CheckCaseTest, GivesExactlyItsFindingsInFileOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, CheckCaseTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string name = info.param.behaviour;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             }
-                             return std::to_string(info.index) + "_" + name;
-                         });
+                         [](const auto& info) { return CaseTestName(info.index, info.param.behaviour); });
 
 TEST_F(CheckTest, TheDefaultDataGivesNoFinding)
 {
