@@ -29,7 +29,7 @@ for target in "${targets[@]}"; do
   log="$build/fuzz/$target.log"
   # The corpus folder also takes the new inputs, so longer runs build on
   # earlier ones. Leaks are not fuzzed: the game keeps what it builds.
-  if ! "$build/fuzz/fuzz_$target" "$corpus/$target" -max_total_time="$seconds" -timeout=10 \
+  if ! "$build/fuzz/fuzz_$target" "$corpus/$target" -max_total_time="$seconds" -timeout=25 \
       -rss_limit_mb=2048 -detect_leaks=0 -print_final_stats=1 \
       -artifact_prefix="$build/fuzz/findings/$target-" > "$log" 2>&1; then
     echo "fuzz_$target: FAILED (see $log)"

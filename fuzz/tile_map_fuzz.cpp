@@ -128,9 +128,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFile(kMapFile, data, size);
     for (CTileMap* map : g_maps) {
         if (!map->LoadMap(kMapFile)) continue;
+        // A large grid loads the same into every map; the other sheets only
+        // change the terrain classes, which matter on maps small enough to play.
+        const bool large = std::int64_t(map->width) * map->height > kLargestPlayedMap;
         CheckLoaded(*map);
         DrawBothEnds(*map);
-        if (map != g_maps[1] && std::int64_t(map->width) * map->height <= kLargestPlayedMap) Play(*map);
+        if (large) break;
+        if (map != g_maps[1]) Play(*map);
     }
     return 0;
 }

@@ -30,6 +30,11 @@ const Placement kPlacements[] = {
     {"UnitSprites", "tank.bmp"},  {"WindowImage", "btnnewtank.bmp"},
 };
 
+void PrintTo(const Placement& placement, std::ostream* out)
+{
+    *out << placement.name;
+}
+
 class BmpSuite : public ::testing::TestWithParam<Placement>
 {
 };

@@ -22,14 +22,6 @@ namespace fs = std::filesystem;
 
 const std::string kDefaultData = std::string(DUNMARCH_RUN_DIR) + "/data";
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 void WriteText(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
@@ -45,7 +37,7 @@ std::string BitmapReport(const std::string& file)
 /// the top of the section when it is missing.
 void SetKey(const std::string& path, const std::string& section, const std::string& key, const std::string& value)
 {
-    std::istringstream in(ReadText(path));
+    std::istringstream in(ReadFile(path));
     std::string out;
     bool inSection = section.empty();
     bool done = false;
@@ -139,7 +131,7 @@ void AddFileCases(std::vector<DamageCase>& cases)
         cases.push_back({"header_only_" + file,
                          [file](const std::string& d) {
                              const std::string path = d + "/" + file;
-                             WriteText(path, ReadText(path).substr(0, 10));
+                             WriteText(path, ReadFile(path).substr(0, 10));
                          },
                          unreadable, {}});
         // Cut in the middle of the pixels: whether SDL takes the partial
@@ -149,7 +141,7 @@ void AddFileCases(std::vector<DamageCase>& cases)
         cases.push_back({"half_" + file,
                          [file](const std::string& d) {
                              const std::string path = d + "/" + file;
-                             const std::string text = ReadText(path);
+                             const std::string text = ReadFile(path);
                              WriteText(path, text.substr(0, text.size() / 2));
                          },
                          {}, maybe});
@@ -157,7 +149,7 @@ void AddFileCases(std::vector<DamageCase>& cases)
         cases.push_back({"garbage_" + file,
                          [file, garbageSeed](const std::string& d) {
                              const std::string path = d + "/" + file;
-                             WriteText(path, Garbage(std::max<std::size_t>(ReadText(path).size(), 64), garbageSeed));
+                             WriteText(path, Garbage(std::max<std::size_t>(ReadFile(path).size(), 64), garbageSeed));
                          },
                          unreadable, {}});
     }
@@ -203,7 +195,7 @@ void AddContentCases(std::vector<DamageCase>& cases)
     cases.push_back({"unitinfo_palette_long_name", Key("windows.dat", "unitinfo", "palette", longName), {}, {}});
     cases.push_back({"window_file_long_lines", [longWord](const std::string& d) {
                          const std::string path = d + "/windows.dat";
-                         WriteText(path, longWord + "\n" + longWord + " = 1\n[" + longWord + "]\n" + ReadText(path));
+                         WriteText(path, longWord + "\n" + longWord + " = 1\n[" + longWord + "]\n" + ReadFile(path));
                      }, {}, {}});
     // The world file: counts and names.
     cases.push_back({"unittypecount_zero", Key("world.dat", "unittypes", "unittypecount", "0"), {}, {}});
@@ -219,7 +211,7 @@ void AddContentCases(std::vector<DamageCase>& cases)
     cases.push_back({"unitmarker_long_name", Key("world.dat", "cursors", "unitmarker", longName), {}, {}});
     cases.push_back({"no_cursors_section", [](const std::string& d) {
                          const std::string path = d + "/world.dat";
-                         std::string text = ReadText(path);
+                         std::string text = ReadFile(path);
                          text.replace(text.find("[cursors]"), 9, "[pointers]");
                          WriteText(path, text);
                      }, {}, {}});
@@ -336,6 +328,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedData, ::testing::ValuesIn(AllCases()),
                              }
                              return name;
                          });
+
+/// A bitmap file of a few hundred bytes whose header claims 127 x 16,777,280
+/// pixels of one bit each: SDL believes the header and allocates for it.
+std::string TinyBitmapClaimingHugeSize()
+{
+    auto u16 = [](unsigned v) { return std::string{char(v & 0xFF), char(v >> 8 & 0xFF)}; };
+    auto u32 = [&u16](unsigned v) { return u16(v & 0xFFFF) + u16(v >> 16); };
+    constexpr unsigned kWidth = 127;
+    constexpr unsigned kHeight = 16777280;
+    constexpr unsigned kPixelOffset = 14 + 40 + 8;
+    std::string bmp = "BM" + u32(kPixelOffset + 256) + u32(0) + u32(kPixelOffset);
+    bmp += u32(40) + u32(kWidth) + u32(kHeight) + u16(1) + u16(1) + u32(0) + u32(0) + u32(2835) + u32(2835) +
+           u32(2) + u32(0);
+    bmp += u32(0x000000) + u32(0xFFFFFF);
+    return bmp + std::string(256, '\x55');
+}
+
+// A stranger's bitmap of a few hundred bytes must not make the game take
+// gigabytes (enough for the system to kill it on a smaller machine): a
+// picture whose header claims more than any sheet could use is refused.
+TEST(DamagedDataMemory, TinyBitmapClaimingHugeSizeKeepsMemorySmall)
+{
+    constexpr long kLargestKilobytes = 512 * 1024;
+    TempDir folder;
+    fs::copy(kDefaultData, folder.File("data"), fs::copy_options::recursive);
+    WriteText(folder.File("data/tank.bmp"), TinyBitmapClaimingHugeSize());
+    const GameRunResult run = RunGame(folder.Path(), PlayerScript(kDefaultData + "/windows.dat"));
+    ASSERT_TRUE(run.exited && run.status == 0) << run.Describe();
+    EXPECT_LT(run.peakKilobytes, kLargestKilobytes) << "the game used " << run.peakKilobytes / 1024 << " MB";
+}
 
 TEST(DamagedDataDefault, IntactDataLogsNothing)
 {

@@ -13,6 +13,7 @@ struct GameRunResult
     bool timedOut = false;   ///< killed after the time limit
     std::string output;      ///< standard output and standard error
     std::string log;         ///< logfile.log as the game left it
+    long peakKilobytes = 0;  ///< largest resident memory the game used
     /// One line for a failure message: status, signal or timeout, then the output.
     std::string Describe() const;
 };
@@ -21,6 +22,9 @@ struct GameRunResult
 /// prefixed by wrapper (for example valgrind and its options) when given.
 GameRunResult RunGame(const std::string& folder, const std::string& script,
                       const std::vector<std::string>& wrapper = {}, int timeLimitSeconds = 60);
+
+/// The bytes of the file at path; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
 
 /// The lines of text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
