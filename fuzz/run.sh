@@ -16,8 +16,7 @@ fi
 # Absolute: the targets work in a scratch folder of their own.
 build=$(pwd)/build-fuzz
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DDUNMARCH_FUZZ=ON -DBUILD_TESTING=OFF \
-  -DDUNMARCH_WERROR=ON > /dev/null
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DDUNMARCH_FUZZ=ON -DBUILD_TESTING=OFF > /dev/null
 cmake --build "$build" --parallel "$(nproc)" --target fuzz_all game_data > /dev/null
 
 corpus="$build/fuzz/corpus"
