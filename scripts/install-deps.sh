@@ -13,6 +13,11 @@ packages=(
   clang-14 libclang-rt-14-dev
   valgrind
 )
+# The browser build and its tests (scripts/build-web.sh, scripts/test-web.sh)
+# ask for theirs with the argument "web".
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
