@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "app/EventHandlers.h"
 #include "defs/Log.h"
@@ -46,6 +47,18 @@ void CountTurn()
     std::fprintf(stderr, "turns per second: %.1f\n", turns * 1000.0 / elapsed);
     periodStart += elapsed;
     turns = 0;
+}
+
+/// Measurement builds only: when the first full redraw has reached the
+/// screen, on the monotonic clock, so that a launcher can time start-up.
+void ReportFirstRedraw()
+{
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "first redraw at %lld ns\n", now.tv_sec * 1000000000LL + now.tv_nsec);
 }
 #endif
 }  // namespace
@@ -99,6 +112,9 @@ void RedrawScreen()
     g_root->DrawTree();
     g_root->updateRect = SDL_Rect{0, 0, Uint16(g_screen->w), Uint16(g_screen->h)};
     SDL_UpdateRects(g_screen, 1, &g_root->updateRect);
+#ifdef DUNMARCH_INSTRUMENT
+    ReportFirstRedraw();
+#endif
 }
 
 void ScrollStep()

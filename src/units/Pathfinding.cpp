@@ -125,61 +125,59 @@ struct StepTable
 /// change, so one call per expansion gives the same costs and list.
 struct TableCosts
 {
+    /// The expanded tile's rows of the table, straight and diagonal.
+    struct From
+    {
+        const float* straight;
+        const float* diagonal;
+    };
+
     const SearchGrid& grid;
     const StepTable table;
     CUnit& unit;
     const bool avoiding;
-    std::size_t from = 0;
-    bool checked = false;
-    bool open = true;
 
-    void Begin(std::size_t tile)
+    From Begin(std::size_t tile) const
     {
-        from = tile;
-        checked = !avoiding;
-        open = true;
+        const std::uint8_t slot = grid.terrain[tile];
+        return From{table.cost[0][slot], table.cost[1][slot]};
     }
 
-    /// False when no step from the expanded tile can be used at all.
-    bool Step(std::size_t to, int k, float& cost)
+    /// False when every step from the tile costs kImpassable.
+    bool Open(std::size_t tile) const { return !avoiding || unit.CheckCell(grid.X(tile), grid.Y(tile)); }
+
+    float Step(const From& from, std::size_t to, int k) const
     {
-        if (!checked) {
-            open = unit.CheckCell(grid.X(from), grid.Y(from));
-            checked = true;
-        }
-        if (!open) return false;
         const bool diagonal = kNeighbourDx[k] != 0 && kNeighbourDy[k] != 0;
-        cost = table.cost[diagonal][grid.terrain[from]][grid.terrain[to]];
-        return true;
+        return (diagonal ? from.diagonal : from.straight)[grid.terrain[to]];
     }
 };
 
 /// Step costs from the type's own StepCost, one call per neighbour.
 struct CalledCosts
 {
+    struct From
+    {
+        int x;
+        int y;
+    };
+
     const SearchGrid& grid;
     CUnitType& type;
     CUnit& unit;
-    int fromX = 0;
-    int fromY = 0;
 
-    void Begin(std::size_t tile)
+    From Begin(std::size_t tile) const { return From{grid.X(tile), grid.Y(tile)}; }
+    bool Open(std::size_t) const { return true; }
+    float Step(const From& from, std::size_t, int k) const
     {
-        fromX = grid.X(tile);
-        fromY = grid.Y(tile);
-    }
-
-    bool Step(std::size_t, int k, float& cost)
-    {
-        cost = type.StepCost(fromX, fromY, fromX + kNeighbourDx[k], fromY + kNeighbourDy[k], &unit);
-        return true;
+        return type.StepCost(from.x, from.y, from.x + kNeighbourDx[k], from.y + kNeighbourDy[k], &unit);
     }
 };
 
 /// Runs the search from goal until start is settled; false when the open
 /// list runs empty first.
 template <class Costs>
-bool Search(SearchGrid& grid, std::size_t goal, std::size_t start, Costs& costs)
+bool Search(SearchGrid& grid, std::size_t goal, std::size_t start, const Costs& costs)
 {
     const std::ptrdiff_t pitch = std::ptrdiff_t(grid.pitch);
     std::ptrdiff_t offsets[8];
@@ -208,15 +206,17 @@ bool Search(SearchGrid& grid, std::size_t goal, std::size_t start, Costs& costs)
         const std::size_t here = node.tile;
         state[here] |= kSettled;
         const double hereCost = cost[here];
-        costs.Begin(here);
+        const typename Costs::From from = costs.Begin(here);
+        int usable = -1;  // whether steps from here can be used; asked at the first unsettled neighbour
+#pragma GCC unroll 8
         for (int k = 0; k < 8; ++k) {
             const std::size_t next = std::size_t(std::ptrdiff_t(here) + offsets[k]);
             if (state[next] & kSettled) continue;
-            float step = 0.0f;
-            if (!costs.Step(next, k, step)) break;
+            if (usable < 0) usable = costs.Open(here) ? 1 : 0;
+            if (!usable) break;
             // Compared in double before rounding: an equal sum never
             // replaces the route that got there first.
-            const double sum = hereCost + double(step);
+            const double sum = hereCost + double(costs.Step(from, next, k));
             if (!(sum < double(cost[next]))) continue;
             cost[next] = float(sum);
             state[next] = cameFrom[k];
@@ -253,11 +253,9 @@ bool CUnit::FindPath(int goalX, int goalY, int startX, int startY)
     // type derived from it may have its own.
     bool found = false;
     if (typeid(*type) == typeid(CUnitType)) {
-        TableCosts costs{grid, StepTable(*type), *this, !blockedCells.empty()};
-        found = Search(grid, goal, start, costs);
+        found = Search(grid, goal, start, TableCosts{grid, StepTable(*type), *this, !blockedCells.empty()});
     } else {
-        CalledCosts costs{grid, *type, *this};
-        found = Search(grid, goal, start, costs);
+        found = Search(grid, goal, start, CalledCosts{grid, *type, *this});
     }
     if (!found) return false;
 
