@@ -104,6 +104,27 @@ test('a tank is made on its tile, selected, moved, deselected, and Exit ends the
   await game.page.close();
 });
 
+test('mouse motion and events SDL 1.2 has no type for never reach the loop', async () => {
+  const game = await OpenGame(browser.context, site.url);
+  await game.page.waitForTimeout(300);
+  const spawn = TileRect(TANK_SPAWN);
+  const emptySpawn = Region(await Screenshot(game), spawn);
+  // The loop takes one event per 20 ms turn: a burst of 3,000 that reached
+  // it would hold back the click behind it for a minute.
+  await game.page.evaluate(() => {
+    for (let i = 0; i < 1000; ++i) {
+      SDL.events.push({ type: 'mousemove', pageX: i % 640, pageY: 100 });
+      SDL.events.push({ type: 'wheel', deltaX: 0, deltaY: 1 });
+      SDL.events.push({ type: 'keypress', charCode: 120 });
+    }
+  });
+  await ClickScreen(game, Middle(layout.btnnewtank));
+  await WaitFor(async () => ChangedPixels(emptySpawn, Region(await Screenshot(game), spawn)) > 100,
+    'the tank made by the click', 3000);
+  assert.deepEqual(game.errors, []);
+  await game.page.close();
+});
+
 test('the arrow keys scroll the map while held', async () => {
   const game = await OpenGame(browser.context, site.url);
   await game.page.waitForTimeout(300);
