@@ -2,6 +2,7 @@
 // current frame, clipped or not, onto a surface.
 #include "gfx/ImagePalette.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -138,11 +139,53 @@ void CopyRows(const SDL_Surface* from, const FrameRect& source, SDL_Surface* to,
     }
 }
 
+// SDL believes a bitmap's header and allocates whatever size it claims, so a
+// file of a few hundred bytes could make it take gigabytes. No sheet the
+// game draws comes near this many pixels (4096 x 4096).
+constexpr std::int64_t kMaxBitmapPixels = std::int64_t(1) << 24;
+
+std::int64_t ReadLittleEndian(const Uint8* bytes, int count)
+{
+    std::int64_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+    return value;
+}
+
+// True when the stream holds a bitmap header whose size is beyond any sheet.
+// The stream is put back at its start either way; anything that is not a
+// bitmap header is left for SDL to refuse.
+bool ClaimsTooManyPixels(SDL_RWops* stream)
+{
+    // File header (14 bytes), then the info header's size and dimensions.
+    constexpr int kHeaderBytes = 26;
+    constexpr int kCoreInfoSize = 12;  // the old OS/2 header: 16-bit sizes
+    Uint8 header[kHeaderBytes] = {};
+    const bool complete = SDL_RWread(stream, header, kHeaderBytes, 1) == 1;
+    SDL_RWseek(stream, 0, RW_SEEK_SET);
+    if (!complete || header[0] != 'B' || header[1] != 'M') return false;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (ReadLittleEndian(header + 14, 4) == kCoreInfoSize) {
+        width = ReadLittleEndian(header + 18, 2);
+        height = ReadLittleEndian(header + 20, 2);
+    } else {
+        width = std::int32_t(ReadLittleEndian(header + 18, 4));
+        height = std::int32_t(ReadLittleEndian(header + 22, 4));
+    }
+    if (width < 0) width = -width;
+    if (height < 0) height = -height;
+    return width * height > kMaxBitmapPixels;
+}
+
 }  // namespace
 
 SDL_Surface* LoadDisplayBitmap(const char* fileName)
 {
     SDL_RWops* stream = SDL_RWFromFile(fileName, "rb");
+    if (stream && ClaimsTooManyPixels(stream)) {
+        SDL_RWclose(stream);
+        return nullptr;
+    }
     SDL_Surface* loaded = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
     if (!loaded) return nullptr;
     if (SDL_Surface* converted = SDL_DisplayFormat(loaded)) {

@@ -1,5 +1,6 @@
 // Image sheets on real surfaces: frame numbering, the frame range rules,
 // clipping at the screen's edges, the colour key and failed loads.
+#include "gfx/Font.h"
 #include "gfx/ImagePalette.h"
 
 #include <climits>
@@ -177,6 +178,59 @@ TEST_F(ImagePaletteTest, MissingBitmapIsReportedAndTheSheetDrawsNothing)
     sheet.Blit(screen, 10, 10, false, false);
     sheet.Blit(screen, 10, 10, true, false);
     EXPECT_EQ(LitPixels(), 0);
+}
+
+// A bitmap file of a few dozen bytes whose header claims width x height.
+std::string HugeBitmapHeader(std::int32_t infoSize, std::int32_t width, std::int32_t height)
+{
+    std::string bytes(64, '\0');
+    auto put = [&bytes](std::size_t at, std::int64_t value, int count) {
+        for (int i = 0; i < count; ++i) bytes[at + std::size_t(i)] = char((value >> (8 * i)) & 0xFF);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, std::int64_t(bytes.size()), 4);  // file size
+    put(10, 14 + infoSize, 4);              // pixel data offset
+    put(14, infoSize, 4);
+    if (infoSize == 12) {
+        put(18, width, 2);
+        put(20, height, 2);
+        put(22, 1, 2);   // planes
+        put(24, 1, 2);   // bits per pixel
+    } else {
+        put(18, width, 4);
+        put(22, height, 4);
+        put(26, 1, 2);
+        put(28, 1, 2);
+    }
+    return bytes;
+}
+
+TEST_F(ImagePaletteTest, BitmapClaimingMorePixelsThanAnySheetIsRefusedUnread)
+{
+    const struct
+    {
+        std::int32_t infoSize, width, height;
+    } claims[] = {
+        {40, 127, 16777280},   // bottom-up
+        {40, 127, -16777280},  // top-down
+        {12, 65535, 65535},    // the old 16-bit header
+    };
+    for (const auto& claim : claims) {
+        SCOPED_TRACE(claim.height);
+        const std::string path = dir.Write("huge.bmp", HugeBitmapHeader(claim.infoSize, claim.width, claim.height));
+        const std::string logPath = dir.File("log.txt");
+        g_logFile.open(logPath, std::ios::trunc);
+        CImagePalette sheet;
+        EXPECT_FALSE(sheet.Load(path.c_str(), 0, 7, 32, 32, true));
+        g_logFile.close();
+        EXPECT_EQ(sheet.surface, nullptr);
+        std::stringstream log;
+        log << std::ifstream(logPath).rdbuf();
+        EXPECT_EQ(log.str(), "CImagePalette::Load() - Failed to load the bitmap \"" + path + "\"\n");
+        CFont font;
+        EXPECT_FALSE(font.Load(path.c_str()));
+    }
 }
 
 struct BadSizeCase
