@@ -100,6 +100,9 @@ test('a tank is made on its tile, selected, moved, deselected, and Exit ends the
   assert.equal(await ExitStatus(game), '0');
   // SDL_Quit is called only by the exit handler: atexit handlers ran.
   assert.equal(await game.page.evaluate(() => document.body.dataset.sdlQuit), 'yes');
+  // Emscripten warns the first time something is blitted into a surface
+  // other than the screen, the slow path that the game must never take.
+  assert.ok(!game.lines.some((line) => line.includes('copying canvas data to memory')));
   assert.deepEqual(game.errors, []);
   await game.page.close();
 });

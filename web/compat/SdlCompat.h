@@ -13,4 +13,5 @@
 #define SDL_PollEvent WebPollEvent
 #define SDL_SetColorKey WebSetColorKey
 #define SDL_RWFromFile WebRWFromFile
+#define SDL_LoadBMP_RW WebLoadBMP_RW
 #define SDL_Quit WebQuit

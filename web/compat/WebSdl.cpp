@@ -4,11 +4,16 @@
 // does nothing because every blit into the screen already lands on the
 // page's canvas; SDL_WarpMouse does nothing because a page cannot move the
 // pointer; SDL_Delay sleeps through ASYNCIFY, handing the browser its turn.
+// SDL_MUSTLOCK is always true here, so the game never copies rows into a
+// surface's memory itself (they would not reach the canvas) and every frame
+// is drawn by SDL_UpperBlit.
 #include "WebSdl.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -57,6 +62,44 @@ bool ToClassicEvent(SDL_Event& event)
         }
     default: return false;
     }
+}
+
+/// A stream on a file of the packed data, as SDL 1.2's SDL_RWFromFile
+/// gives one: emscripten's can only be handed to its own image loader.
+struct FileStream
+{
+    SDL_RWops ops;     ///< what the game holds; first, so the two share an address
+    FILE* file;        ///< the open file
+    std::string name;  ///< the name it was opened by, for the image loader
+};
+
+FileStream& Opened(SDL_RWops* stream)
+{
+    return *static_cast<FileStream*>(stream->hidden.unknown.data1);
+}
+
+long SeekFile(SDL_RWops* stream, long offset, int whence)
+{
+    FILE* file = Opened(stream).file;
+    return std::fseek(file, offset, whence) == 0 ? std::ftell(file) : -1;
+}
+
+size_t ReadFile(SDL_RWops* stream, void* buffer, size_t size, size_t count)
+{
+    return std::fread(buffer, size, count, Opened(stream).file);
+}
+
+size_t WriteFile(SDL_RWops* stream, const void* buffer, size_t size, size_t count)
+{
+    return std::fwrite(buffer, size, count, Opened(stream).file);
+}
+
+int CloseFile(SDL_RWops* stream)
+{
+    FileStream* opened = &Opened(stream);
+    const int result = std::fclose(opened->file);
+    delete opened;
+    return result == 0 ? 0 : -1;
 }
 
 }  // namespace
@@ -127,12 +170,31 @@ int WebSetColorKey(SDL_Surface* surface, Uint32 flag, Uint32 key)
 
 SDL_RWops* WebRWFromFile(const char* file, const char* mode)
 {
-    // Emscripten numbers its streams by their place in a table, so once the
-    // table has emptied the next stream is number 0, a null pointer. The
-    // second try gets number 1 and leaves stream 0 open for good, so the
-    // table never empties again.
-    SDL_RWops* stream = SDL_RWFromFile(file, mode);
-    return stream ? stream : SDL_RWFromFile(file, mode);
+    FILE* stream = file && mode ? std::fopen(file, mode) : nullptr;
+    if (!stream) return nullptr;
+    auto* opened = new FileStream{{}, stream, file};
+    opened->ops.seek = SeekFile;
+    opened->ops.read = ReadFile;
+    opened->ops.write = WriteFile;
+    opened->ops.close = CloseFile;
+    opened->ops.hidden.unknown.data1 = opened;
+    return &opened->ops;
+}
+
+SDL_Surface* WebLoadBMP_RW(SDL_RWops* stream, int freeStream)
+{
+    if (!stream) return nullptr;
+    // The bitmap was decoded by the browser when the data loaded; emscripten
+    // finds it by the file's name, through a stream of its own. Its streams
+    // are numbered by their place in a table, so once the table has emptied
+    // the next is number 0, a null pointer: the second try gets number 1 and
+    // leaves stream 0 open for good, so the table never empties again.
+    const char* name = Opened(stream).name.c_str();
+    SDL_RWops* byName = SDL_RWFromFile(name, "rb");
+    if (!byName) byName = SDL_RWFromFile(name, "rb");
+    SDL_Surface* loaded = SDL_LoadBMP_RW(byName, 1);
+    if (freeStream) SDL_RWclose(stream);
+    return loaded;
 }
 
 void WebQuit()

@@ -25,8 +25,11 @@ int WebPollEvent(SDL_Event* event);
 /// Makes the pixels of the key colour transparent, once, in the surface's
 /// own alpha (emscripten's colour key does nothing).
 int WebSetColorKey(SDL_Surface* surface, Uint32 flag, Uint32 key);
-/// Opens a file stream; never the null stream that emscripten hands out
-/// once its table of streams has emptied.
+/// Opens a file as a stream that can be read, sought and closed, as SDL
+/// 1.2's can (emscripten's stream is only a number for its image loader).
 SDL_RWops* WebRWFromFile(const char* file, const char* mode);
+/// Loads the bitmap of a stream opened by WebRWFromFile: the one that the
+/// browser decoded from the packed data under the stream's file name.
+SDL_Surface* WebLoadBMP_RW(SDL_RWops* stream, int freeStream);
 /// Quits SDL and tells the page that the game has shut down.
 void WebQuit();
