@@ -33,10 +33,19 @@ function WaitForRegion(game, rect, check, what) {
 
 const ExitStatus = (game) => game.page.evaluate(() => document.body.dataset.exitStatus);
 
-test('the page loads without console errors and draws the map and the panels', async () => {
+/**
+ * Plays a new game in its own page: play runs once the game has drawn a few
+ * frames, and nothing in the page may have logged an error by the end.
+ */
+async function WithGame(play) {
   const game = await OpenGame(browser.context, site.url);
-  // A few turns of the loop, each with a full redraw.
   await game.page.waitForTimeout(500);
+  await play(game);
+  assert.deepEqual(game.errors, []);
+  await game.page.close();
+}
+
+test('the page loads without console errors and draws the map and the panels', () => WithGame(async (game) => {
   const shot = await Screenshot(game);
   // Before anything is drawn the canvas shows the page's black; every
   // bitmap of the screen is a picture of many colours without pure black.
@@ -50,13 +59,9 @@ test('the page loads without console errors and draws the map and the panels', a
   assert.deepEqual(game.origin, { x: (viewport.width - 640) / 2, y: (viewport.height - 480) / 2 });
   assert.deepEqual(await game.page.evaluate(() => [...document.body.children].filter(
     (element) => element.checkVisibility() && element.tagName !== 'SCRIPT').map((element) => element.id)), ['canvas']);
-  assert.deepEqual(game.errors, []);
-  await game.page.close();
-});
+}));
 
-test('a tank is made on its tile, selected, moved, deselected, and Exit ends the game', async () => {
-  const game = await OpenGame(browser.context, site.url);
-  await game.page.waitForTimeout(300);
+test('a tank is made on its tile, selected, moved, deselected, and Exit ends the game', () => WithGame(async (game) => {
   const spawn = TileRect(TANK_SPAWN);
   const target = TileRect({ column: TANK_SPAWN.column + 3, row: TANK_SPAWN.row });
   const empty = await Screenshot(game);
@@ -103,13 +108,9 @@ test('a tank is made on its tile, selected, moved, deselected, and Exit ends the
   // Emscripten warns the first time something is blitted into a surface
   // other than the screen, the slow path that the game must never take.
   assert.ok(!game.lines.some((line) => line.includes('copying canvas data to memory')));
-  assert.deepEqual(game.errors, []);
-  await game.page.close();
-});
+}));
 
-test('mouse motion and events SDL 1.2 has no type for never reach the loop', async () => {
-  const game = await OpenGame(browser.context, site.url);
-  await game.page.waitForTimeout(300);
+test('mouse motion and events SDL 1.2 has no type for never reach the loop', () => WithGame(async (game) => {
   const spawn = TileRect(TANK_SPAWN);
   const emptySpawn = Region(await Screenshot(game), spawn);
   // The loop takes one event per 20 ms turn: a burst of 3,000 that reached
@@ -124,13 +125,9 @@ test('mouse motion and events SDL 1.2 has no type for never reach the loop', asy
   await ClickScreen(game, Middle(layout.btnnewtank));
   await WaitFor(async () => ChangedPixels(emptySpawn, Region(await Screenshot(game), spawn)) > 100,
     'the tank made by the click', 3000);
-  assert.deepEqual(game.errors, []);
-  await game.page.close();
-});
+}));
 
-test('the arrow keys scroll the map while held', async () => {
-  const game = await OpenGame(browser.context, site.url);
-  await game.page.waitForTimeout(300);
+test('the arrow keys scroll the map while held', () => WithGame(async (game) => {
   const before = Region(await Screenshot(game), layout.playfield);
   await game.page.keyboard.down('ArrowRight');
   await game.page.waitForTimeout(200);
@@ -140,12 +137,9 @@ test('the arrow keys scroll the map while held', async () => {
   // Released, the view stays where it stopped.
   await game.page.waitForTimeout(300);
   assert.equal(ChangedPixels(moved, Region(await Screenshot(game), layout.playfield)), 0);
-  assert.deepEqual(game.errors, []);
-  await game.page.close();
-});
+}));
 
-test('the first quit request is swallowed with a message, the second ends the game', async () => {
-  const game = await OpenGame(browser.context, site.url);
+test('the first quit request is swallowed with a message, the second ends the game', () => WithGame(async (game) => {
   // A page has no close request of its own: push the one SDL makes of the
   // page's unload event.
   const RequestQuit = () => game.page.evaluate(() => SDL.events.push({ type: 'unload' }));
@@ -156,6 +150,4 @@ test('the first quit request is swallowed with a message, the second ends the ga
   await RequestQuit();
   await WaitFor(() => ExitStatus(game), 'the end of the game');
   assert.equal(await ExitStatus(game), '0');
-  assert.deepEqual(game.errors, []);
-  await game.page.close();
-});
+}));
