@@ -31,3 +31,6 @@ bash fuzz/run.sh 5
 
 # The code stays within the classic SDL 1.2 interface.
 bash scripts/check-classic-sdl.sh
+
+# The browser build and its tests in headless Chromium.
+bash scripts/test-web.sh
