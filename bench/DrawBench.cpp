@@ -24,9 +24,11 @@ namespace {
 constexpr int kUnitsOnScreen = 20;
 constexpr std::size_t kFrameBytes = 640 * 480 * 2;
 
-/// The game's screen, built once from the default data in the build folder.
+/// The game's screen, built once from the default data in the build folder;
+/// false when it could not be built or another benchmark took its world.
 bool BuildDefaultScreen()
 {
+    static CWorld* builtWorld = nullptr;
     static const bool built = [] {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         if (chdir(DUNMARCH_RUN_DIR) != 0) return false;
@@ -45,9 +47,10 @@ bool BuildDefaultScreen()
                 }
             }
         }
+        builtWorld = g_world;
         return placed == kUnitsOnScreen;
     }();
-    return built;
+    return built && g_world == builtWorld;
 }
 
 void BM_DrawTree(benchmark::State& state)

@@ -43,4 +43,4 @@ void BM_SearchAllocations(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_SearchAllocations)->DenseRange(0, BenchMap::kKindCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAllocations)->DenseRange(0, BenchMap::kKindCount - 1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);

@@ -73,4 +73,4 @@ void BM_RoutesMatchPlainSearch(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_RoutesMatchPlainSearch)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoutesMatchPlainSearch)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);

@@ -45,6 +45,20 @@ std::unique_ptr<BenchMap> MakeWalkers()
     return map;
 }
 
+/// Lends the unit step a world and gives the global back as it was, so that
+/// the drawing benchmarks keep theirs.
+class WorldOnLoan
+{
+public:
+    explicit WorldOnLoan(CWorld& world) : saved(g_world) { g_world = &world; }
+    ~WorldOnLoan() { g_world = saved; }
+    WorldOnLoan(const WorldOnLoan&) = delete;
+    WorldOnLoan& operator=(const WorldOnLoan&) = delete;
+
+private:
+    CWorld* saved;
+};
+
 int UnitsUnderWay(const CWorld& world)
 {
     return int(std::count_if(world.units.begin(), world.units.end(),
@@ -54,14 +68,13 @@ int UnitsUnderWay(const CWorld& world)
 void BM_UnitStep(benchmark::State& state)
 {
     auto map = MakeWalkers();
-    g_world = &map->world;
+    const WorldOnLoan loan(map->world);
     for (auto _ : state) UnitStep();
     state.counters["units"] = double(map->world.units.size());
     state.counters["still_walking"] = UnitsUnderWay(map->world);
     state.counters["ns_per_unit"] =
         benchmark::Counter(double(state.iterations()) * double(map->world.units.size()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    g_world = nullptr;
 }
 
 /// The plain loop: every live record read and written once, in index order.
@@ -97,7 +110,7 @@ void BM_JamThroughOnePass(benchmark::State& state)
         }
         for (int i = 0; i < kJamTanks; ++i) world.SpawnUnit(0, wall - 4 - 2 * (i % 20), kJamSize / 2 - 20 + 2 * (i / 20));
         for (CUnit& unit : world.units) unit.GiveOrder(ORDER_MOVE, 2 * wall - unit.tileX, unit.tileY);
-        g_world = &world;
+        const WorldOnLoan loan(world);
         for (turns = 0; turns < state.range(0) && UnitsUnderWay(world) > 0; ++turns) {
             const auto start = std::chrono::steady_clock::now();
             UnitStep();
@@ -105,7 +118,6 @@ void BM_JamThroughOnePass(benchmark::State& state)
             worstMs = std::max(worstMs, ms);
             totalMs += ms;
         }
-        g_world = nullptr;
         arrived = int(std::count_if(world.units.begin(), world.units.end(), [&](const CUnit& unit) {
             return unit.typeIndex >= 0 && unit.tileX > wall;
         }));
@@ -121,4 +133,4 @@ void BM_JamThroughOnePass(benchmark::State& state)
 
 BENCHMARK(BM_UnitStep)->Iterations(kWalkTurns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TouchUnitRecords)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_JamThroughOnePass)->Arg(kJamShortRun)->Arg(kJamFullRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JamThroughOnePass)->Arg(kJamShortRun)->Arg(kJamFullRun)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);

@@ -32,12 +32,10 @@ def game_env():
 
 
 def stop(process):
-    process.terminate()
-    try:
-        process.wait(timeout=5)
-    except subprocess.TimeoutExpired:
+    # The game swallows the first quit request, so it is killed outright.
+    if process.poll() is None:
         process.kill()
-        process.wait()
+    process.wait()
 
 
 def turn_rates(build, seconds):
