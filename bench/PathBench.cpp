@@ -17,7 +17,7 @@
 
 #include "BenchMaps.h"
 #include "gfx/TileMap.h"
-#include "units/Directions.h"
+#include "support/ReferenceSearch.h"
 #include "world/UnitType.h"
 
 namespace {
@@ -113,23 +113,6 @@ std::vector<RouteQuery> Queries(int kind, bool corner)
     return RandomQueries(map, kQueriesPerIteration, kQuerySeed + unsigned(kind));
 }
 
-/// The cost of the route the unit holds, summed from the goal backward with
-/// the rounding after every step that the search itself does.
-float RouteCost(BenchMap& map, const RouteQuery& q)
-{
-    CUnit& unit = map.world.units[0];
-    CUnitType& type = *map.world.unitTypes[0];
-    std::vector<TileXY> tiles{{q.startX, q.startY}};
-    for (std::int8_t code : unit.path) {
-        tiles.push_back({tiles.back().x + kDirections[code].dx, tiles.back().y + kDirections[code].dy});
-    }
-    float cost = 0.0f;
-    for (std::size_t i = tiles.size() - 1; i > 0; --i) {
-        cost = float(double(cost) + type.StepCost(tiles[i].x, tiles[i].y, tiles[i - 1].x, tiles[i - 1].y, &unit));
-    }
-    return cost;
-}
-
 bool Plan(BenchMap& map, const RouteQuery& q)
 {
     CUnit& unit = PlaceUnit(map, q);
@@ -144,7 +127,7 @@ bool SameCosts(int kind, const std::vector<RouteQuery>& queries, benchmark::Stat
         const float peer = GetPeer(kind).Search(q);
         const bool found = Plan(map, q);
         const bool peerFound = peer < kImpassable;
-        if (found != peerFound || (found && RouteCost(map, q) != peer)) {
+        if (found != peerFound || (found && RouteCost(map.world.units[0], map.world.units[0].path) != peer)) {
             state.SkipWithError("FindPath and Boost's Dijkstra disagree on the start's cost");
             return false;
         }

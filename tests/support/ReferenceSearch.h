@@ -1,6 +1,6 @@
-// Route planning restated plainly from its rules, for checking the real
-// search tie for tie: the unit tests run it on small maps, the benchmarks
-// on large ones against the optimised search.
+// Route planning restated plainly from its rules, and the cost of a route
+// summed step by step, for checking the real search tie for tie: the unit
+// tests run them on small maps, the benchmarks on large ones.
 #pragma once
 
 #include <cstdint>
@@ -97,4 +97,21 @@ inline bool ReferenceSearch(CUnit& unit, int goalX, int goalY, std::vector<std::
         y += kDirections[code].dy;
     }
     return true;
+}
+
+/// The cost the search gives the start tile for the route: the step costs
+/// summed from the goal backward, rounded to float after every step.
+inline float RouteCost(CUnit& unit, const std::vector<std::int8_t>& path)
+{
+    std::vector<TileXY> tiles{{unit.tileX, unit.tileY}};
+    for (std::int8_t code : path) {
+        tiles.push_back({tiles.back().x + kDirections[code].dx, tiles.back().y + kDirections[code].dy});
+    }
+    CUnit probe = unit;
+    CUnitType& type = *unit.world->unitTypes[std::size_t(unit.typeIndex)];
+    float cost = 0.0f;
+    for (std::size_t i = tiles.size() - 1; i > 0; --i) {
+        cost = float(double(cost) + type.StepCost(tiles[i].x, tiles[i].y, tiles[i - 1].x, tiles[i - 1].y, &probe));
+    }
+    return cost;
 }

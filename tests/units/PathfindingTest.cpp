@@ -30,23 +30,6 @@ struct RouteWorld : TestWorld
     bool Find(int goalX, int goalY) { return Unit().FindPath(goalX, goalY, Unit().tileX, Unit().tileY); }
 };
 
-/// The cost the search gives the start tile for the route: the step costs
-/// summed from the goal backward, rounded to float after every step.
-float RouteCost(CUnit& unit, const std::vector<std::int8_t>& path)
-{
-    std::vector<TileXY> tiles{{unit.tileX, unit.tileY}};
-    for (std::int8_t code : path) {
-        tiles.push_back({tiles.back().x + kDirections[code].dx, tiles.back().y + kDirections[code].dy});
-    }
-    CUnit probe = unit;
-    CUnitType& type = *unit.world->unitTypes[std::size_t(unit.typeIndex)];
-    float cost = 0.0f;
-    for (std::size_t i = tiles.size() - 1; i > 0; --i) {
-        cost = float(double(cost) + type.StepCost(tiles[i].x, tiles[i].y, tiles[i - 1].x, tiles[i - 1].y, &probe));
-    }
-    return cost;
-}
-
 TEST(StepDirectionTest, OnlyTheSignsCount)
 {
     const struct { int dx, dy, code; } cases[] = {
