@@ -34,11 +34,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTank = 0;
-constexpr int kBoat = 1;
-constexpr int kTankSpawn = 5;
-constexpr int kBoatSpawn = 7;
-constexpr int kLastTile = 181;
+constexpr int kTank = kTankSpawn.typeIndex;
+constexpr int kBoat = kBoatSpawn.typeIndex;
 constexpr int kSpriteFrames = 8;
 
 std::string ReadFile(const fs::path& path)
@@ -325,18 +322,20 @@ TEST_F(DefaultData, SpawnTilesAreOpenAndLeadFarAcrossTheMap)
 
     struct SpawnCase
     {
-        int type;
-        int tile;
+        SpawnPoint spawn;
         int minimumTiles;  ///< of the map's 1600
     };
-    for (const SpawnCase& c : {SpawnCase{kTank, kTankSpawn, 800}, SpawnCase{kBoat, kBoatSpawn, 250}}) {
-        SCOPED_TRACE(world.GetType(c.type)->name);
-        const int index = world.SpawnUnit(c.type, c.tile, c.tile);
+    for (const SpawnCase& c : {SpawnCase{kTankSpawn, 800}, SpawnCase{kBoatSpawn, 250}}) {
+        const int type = c.spawn.typeIndex;
+        const int x = c.spawn.tileX;
+        const int y = c.spawn.tileY;
+        SCOPED_TRACE(world.GetType(type)->name);
+        const int index = world.SpawnUnit(type, x, y);
         ASSERT_GE(index, 0);
-        ASSERT_TRUE(Passable(*world.GetType(c.type), map.CellAt(c.tile, c.tile)->terrain));
-        const Reach reach = Flood(world, c.type, c.tile, c.tile);
+        ASSERT_TRUE(Passable(*world.GetType(type), map.CellAt(x, y)->terrain));
+        const Reach reach = Flood(world, type, x, y);
         EXPECT_GE(reach.tiles, c.minimumTiles);
-        EXPECT_GE(std::max(std::abs(reach.farthest.x - c.tile), std::abs(reach.farthest.y - c.tile)), 25);
+        EXPECT_GE(std::max(std::abs(reach.farthest.x - x), std::abs(reach.farthest.y - y)), 25);
 
         // The game's own route search finds the way there, over open tiles.
         CUnit& unit = *world.GetUnit(index);
@@ -344,7 +343,7 @@ TEST_F(DefaultData, SpawnTilesAreOpenAndLeadFarAcrossTheMap)
         TileXY at = {unit.tileX, unit.tileY};
         for (const std::int8_t code : unit.path) {
             at = {at.x + kDirections[code].dx, at.y + kDirections[code].dy};
-            ASSERT_TRUE(Passable(*world.GetType(c.type), map.CellAt(at.x, at.y)->terrain));
+            ASSERT_TRUE(Passable(*world.GetType(type), map.CellAt(at.x, at.y)->terrain));
         }
         EXPECT_EQ(at, reach.farthest);
     }
@@ -458,8 +457,9 @@ TEST_F(DefaultData, StartingTheGameWritesNothingToTheLog)
     EXPECT_EQ(g_world->unitTypes.size(), 2u);
     EXPECT_EQ(g_world->tileMap->width, 40);
     // The new tank and the new boat land on their spawn tiles.
-    EXPECT_TRUE(g_input->SpawnUnit(kTank, kTankSpawn, kTankSpawn));
-    EXPECT_TRUE(g_input->SpawnUnit(kBoat, kBoatSpawn, kBoatSpawn));
+    for (const SpawnPoint& spawn : kSpawnPoints) {
+        EXPECT_TRUE(g_input->SpawnUnit(spawn.typeIndex, spawn.tileX, spawn.tileY)) << spawn.button;
+    }
 
     ReleaseBuiltScreen();
 }
