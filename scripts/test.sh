@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and
+# Installs what is missing, builds everything (the benchmarks too, which run
+# once briefly as a smoke test) with warnings as errors and
 # runs every test (the memcheck run of a short game among them); then the
 # sanitizer build and a short run of every fuzz target.
 set -euo pipefail
@@ -7,7 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMARCH_WERROR=ON
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUNMARCH_WERROR=ON -DDUNMARCH_BENCH=ON
 cmake --build build-test --parallel "$jobs"
 ctest --test-dir build-test --output-on-failure --parallel "$jobs"
 
