@@ -22,13 +22,18 @@ constexpr bool (CUnit::*kOrderHandlers[])() = {
 };
 constexpr int kHandledOrders = int(sizeof kOrderHandlers / sizeof kOrderHandlers[0]);
 
+/// Offsets stay below one tile between frames, so from this speed on every
+/// step, diagonal or not, is crossed in one frame, as at any higher speed.
+constexpr int kFastestSpeed = 4 * kTileSize;
+
 /// Whole pixels per frame on terrain of this factor: 1 / factor truncated
-/// toward zero, at most one tile, so that no step is ever skipped. A factor
-/// above 1 gives 0: the unit keeps its order but does not advance.
+/// toward zero, capped where the cap changes nothing so that a tiny factor
+/// stays within int's range. A factor above 1 gives 0: the unit keeps its
+/// order but does not advance.
 int SpeedFor(float factor)
 {
     const double speed = 1.0 / double(factor);
-    return speed >= double(kTileSize) ? kTileSize : int(speed);
+    return speed >= double(kFastestSpeed) ? kFastestSpeed : int(speed);
 }
 
 }  // namespace

@@ -131,6 +131,9 @@ TEST(MoveTest, FramesPerStepFollowTheSpeedAndTheStepLength)
     const struct { float factor; int x, y; int frames; } cases[] = {
         {1.0f, 1, 0, 32}, {1.0f, 1, 1, 46}, {0.5f, 1, 0, 16}, {0.5f, 1, 1, 23},
         {0.3333333f, 0, 1, 11}, {0.25f, 1, 1, 12},
+        // 100 pixels a frame: 70.7 along each axis, so even a diagonal step
+        // is crossed in one frame.
+        {0.01f, 1, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.factor) + " to " + std::to_string(c.x) + "," + std::to_string(c.y));
