@@ -154,7 +154,6 @@ bool CUnit::Attack()
     }
     // One hit per attack order; the player gives the next one.
     path.clear();
-    pathPos = -1;
     order = ORDER_NONE;
     return true;
 }
