@@ -177,6 +177,8 @@ namespace {
 /// Reads the first word of each line from the current line (or from the
 /// top of the file) until one satisfies matches. With stopAtHeader, a
 /// section header ends the scan. A scan that fails returns to where it started.
+/// A first word that reaches the end of the file ends the scan too, even
+/// when it is a match: a header or key with no line end after it is not found.
 template <typename Matches>
 bool ScanFirstWords(std::istream& in, Matches matches, bool fromStart, bool stopAtHeader, char comment)
 {
@@ -186,7 +188,7 @@ bool ScanFirstWords(std::istream& in, Matches matches, bool fromStart, bool stop
     NextLine(in, comment);
     std::string word;
     while (true) {
-        if (!ReadWord(in, word) || (stopAtHeader && word[0] == '[')) {
+        if (!ReadWord(in, word) || in.eof() || (stopAtHeader && word[0] == '[')) {
             in.clear();
             in.seekg(remembered);
             return false;
