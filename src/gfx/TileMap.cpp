@@ -34,8 +34,6 @@ bool CTileMap::LoadMap(const char* fileName)
     cells.reset();
     width = 0;
     height = 0;
-    scrollX = 0;
-    scrollY = 0;
     std::size_t count = 0;
     if (columns <= 0 || rows <= 0 ||
         __builtin_mul_overflow(std::size_t(columns), std::size_t(rows), &count) ||
@@ -58,13 +56,17 @@ bool CTileMap::LoadMap(const char* fileName)
         ExtractInt(in, cell.aux4);
     }
 
-    // The sheet holds one terrain class per row. Without a loaded sheet there
-    // are no rows, and a negative tile lies in none.
+    // The sheet holds one terrain class per row; the division truncates
+    // toward zero, so tiles just below 0 fall in class 0. Without a loaded
+    // sheet there are no rows.
     const std::int32_t tilesPerRow = surface ? surface->w / frameWidth : 0;
     for (std::size_t i = 0; i < count; ++i) {
         MapCell& cell = cells[i];
-        cell.terrain = tilesPerRow > 0 && cell.tile >= 0 ? cell.tile / tilesPerRow : noTerrain;
+        cell.terrain = tilesPerRow > 0 ? cell.tile / tilesPerRow : noTerrain;
     }
+    // A load that fails keeps the old scroll offset; it has no cells to show.
+    scrollX = 0;
+    scrollY = 0;
     return true;
 }
 

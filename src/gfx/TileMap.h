@@ -23,8 +23,8 @@ struct MapCell
 class CTileMap : public CImagePalette
 {
 public:
-    /// The terrain class of a cell whose tile belongs to no row of the sheet
-    /// (a negative tile, or no sheet loaded); no unit type can enter it.
+    /// The terrain class of every cell when no sheet was loaded before the
+    /// map; no unit type can enter it.
     static constexpr std::int32_t noTerrain = -1;
     /// Grids of more cells are refused like a failed allocation.
     static constexpr std::int64_t maxCells = std::int64_t(1) << 22;

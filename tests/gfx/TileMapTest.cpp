@@ -97,10 +97,11 @@ const MapFileCase kMapFiles[] = {
      {{0, 0, {1, 20, 3, 4, -1, 1}}, {1, 0, {5, 6, 0, 0, -1, 0}}, {1, 1, {0, 0, 0, 0, -1, 0}}}},
     {"GarbageEndsTheRecords", "t\n2 1\n1 2 x 4  5 6 7 8\n", true, 2, 1,
      {{0, 0, {1, 2, 0, 0, -1, 0}}, {1, 0, {0, 0, 0, 0, -1, 0}}}},
-    {"TilesOutsideTheSheetRows", "t\n3 1\n0 -1 0 0  0 -14 0 0  0 300 0 0\n", true, 3, 1,
-     {{0, 0, {0, -1, 0, 0, -1, CTileMap::noTerrain}},
-      {1, 0, {0, -14, 0, 0, -1, CTileMap::noTerrain}},
-      {2, 0, {0, 300, 0, 0, -1, 21}}}},
+    {"TileClassesTruncateTowardZero", "t\n4 1\n0 -1 0 0  0 -13 0 0  0 -14 0 0  0 300 0 0\n", true, 4, 1,
+     {{0, 0, {0, -1, 0, 0, -1, 0}},
+      {1, 0, {0, -13, 0, 0, -1, 0}},
+      {2, 0, {0, -14, 0, 0, -1, -1}},
+      {3, 0, {0, 300, 0, 0, -1, 21}}}},
     {"TitleOnly", "t\n", false, 0, 0, {}},
     {"ZeroWidth", "t\n0 5\n", false, 0, 0, {}},
     {"NegativeHeight", "t\n4 -2\n0 1 0 0\n", false, 0, 0, {}},
@@ -117,7 +118,8 @@ TEST_P(MapFileTest, ReadsCellsWithTheirTerrainClasses)
     const MapFileCase& c = GetParam();
     CTileMap map;
     LoadSheet(map, kTile);
-    // A map loaded before must be replaced whatever the new file holds.
+    // A map loaded before must be replaced whatever the new file holds; only
+    // a load that succeeds resets the scroll offset.
     ASSERT_TRUE(map.LoadMap(WriteGrid(4, 4).c_str()));
     map.scrollX = 2;
     map.scrollY = 1;
@@ -126,8 +128,8 @@ TEST_P(MapFileTest, ReadsCellsWithTheirTerrainClasses)
     EXPECT_EQ(map.width, c.width);
     EXPECT_EQ(map.height, c.height);
     EXPECT_EQ(map.cells != nullptr, c.loads);
-    EXPECT_EQ(map.scrollX, 0);
-    EXPECT_EQ(map.scrollY, 0);
+    EXPECT_EQ(map.scrollX, c.loads ? 0 : 2);
+    EXPECT_EQ(map.scrollY, c.loads ? 0 : 1);
     for (const CellExpectation& e : c.cells) {
         SCOPED_TRACE(std::to_string(e.x) + "," + std::to_string(e.y));
         const MapCell* cell = map.CellAt(e.x, e.y);
