@@ -122,7 +122,10 @@ bool CWindow::LoadSection(std::istream& reader, const char* sectionName)
         // Without a quoted file name there is nothing to load; the old
         // appearance stays as it was.
         if (palette[0] == '\0') return false;
-        if (!appearance.Load(palette, 0, frameCount - 1, w, h, false)) return false;
+        // framecount - 1 wraps around in 32 bits instead of overflowing: the
+        // lowest framecount gives the highest last frame, which no sheet holds.
+        const int lastFrame = int(std::int64_t(frameCount) - 1);
+        if (!appearance.Load(palette, 0, lastFrame, w, h, false)) return false;
         ReplaceBlank(blank, nullptr);
         return true;
     }

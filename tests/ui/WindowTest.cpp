@@ -277,6 +277,17 @@ TEST_F(WindowImageTest, APaletteWithoutAQuotedNameOrBitmapFailsTheSection)
     EXPECT_EQ(PixelRgb(screen, 100, 20), 0u);
 }
 
+TEST_F(WindowImageTest, TheLowestFramecountWrapsToTheHighestLastFrameAndFailsTheSection)
+{
+    // The last frame is framecount - 1 in 32 bits: from the lowest integer it
+    // wraps to the highest, a frame table no sheet can hold.
+    std::istringstream reader("#layout\n[lowest]\nx = 1\ny = 2\nw = 6\nh = 4\nvisible = 1\n"
+                              "framecount = -2147483648\npalette = \"" + bitmap + "\"\n");
+    CWindow window(screen);
+    EXPECT_FALSE(window.LoadSection(reader, "lowest"));
+    EXPECT_EQ(window.appearance.frameCount, 0);
+}
+
 TEST_F(WindowImageTest, AWindowWithoutFramesDrawsNothingOfItsOwn)
 {
     std::istringstream reader("#layout\n" + Section("image", "\"" + bitmap + "\"") +
