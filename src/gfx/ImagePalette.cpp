@@ -97,19 +97,39 @@ SDL_Surface* WithPlainCopyPitch(SDL_Surface* sheet, std::unique_ptr<Uint8[]>& ro
     return laidOut;
 }
 
-// True when SDL would copy the frame byte for byte: the same pixel format on
-// both sides, no colour key, no alpha, nothing to clip and nothing to lock.
-bool IsPlainCopy(const SDL_Surface* from, const FrameRect& source, const SDL_Surface* to, const SDL_Rect& target)
+// True when SDL would copy frames of from onto to byte for byte, whatever
+// the frame and the place: the same pixel format on both sides, no colour
+// key, no alpha and nothing to lock.
+bool CopiesBytes(const SDL_Surface* from, const SDL_Surface* to)
 {
     const SDL_PixelFormat& a = *from->format;
     const SDL_PixelFormat& b = *to->format;
-    const SDL_Rect& clip = to->clip_rect;
     return from != to && !a.palette && !b.palette && a.BitsPerPixel == b.BitsPerPixel &&
            a.BytesPerPixel == b.BytesPerPixel && a.Rmask == b.Rmask && a.Gmask == b.Gmask &&
            a.Bmask == b.Bmask && a.Amask == b.Amask && !(from->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) &&
-           !SDL_MUSTLOCK(from) && !SDL_MUSTLOCK(to) && source.x >= 0 && source.y >= 0 &&
-           source.x + source.w <= from->w && source.y + source.h <= from->h && target.x >= clip.x &&
-           target.y >= clip.y && target.x + source.w <= clip.x + clip.w && target.y + source.h <= clip.y + clip.h;
+           !SDL_MUSTLOCK(from) && !SDL_MUSTLOCK(to);
+}
+
+// True when the frame lies wholly inside its sheet, so SDL would not cut it.
+bool LiesInSheet(const SDL_Surface* from, const FrameRect& source)
+{
+    return source.x >= 0 && source.y >= 0 && source.x + source.w <= from->w && source.y + source.h <= from->h;
+}
+
+// True when the area lies wholly inside the clip rectangle of to, so SDL
+// would not clip it.
+bool LiesInClip(const SDL_Surface* to, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h)
+{
+    const SDL_Rect& clip = to->clip_rect;
+    return x >= clip.x && y >= clip.y && x + w <= clip.x + clip.w && y + h <= clip.y + clip.h;
+}
+
+// True when SDL would copy the frame byte for byte: the sheet copies bytes
+// onto to, and nothing is to be cut from the frame or clipped at the place.
+bool IsPlainCopy(const SDL_Surface* from, const FrameRect& source, const SDL_Surface* to, const SDL_Rect& target)
+{
+    return CopiesBytes(from, to) && LiesInSheet(from, source) &&
+           LiesInClip(to, target.x, target.y, source.w, source.h);
 }
 
 // Rows of a fixed length, which the compiler copies without a call.
@@ -267,11 +287,6 @@ bool CImagePalette::Load(const char* fileName, int firstFrame, int lastFrame, in
     return true;
 }
 
-void CImagePalette::SetFrame(int index)
-{
-    if (index >= 0 && index < frameCount) currentFrame = index;
-}
-
 void CImagePalette::Blit(SDL_Surface* destination, int x, int y, bool clip, bool update)
 {
     if (frameCount == 0 || !destination) return;
@@ -288,4 +303,21 @@ void CImagePalette::Blit(SDL_Surface* destination, int x, int y, bool clip, bool
         SDL_UpperBlit(surface, &source, destination, &target);
     }
     if (update) SDL_UpdateRects(destination, 1, &target);
+}
+
+bool CImagePalette::CopiesPlainlyOnto(const SDL_Surface* destination, std::int64_t x, std::int64_t y,
+                                      std::int64_t w, std::int64_t h) const
+{
+    // Places beyond a 16-bit position would wrap in Blit; those stay with it.
+    constexpr std::int64_t kPositionLimit = std::int64_t(std::numeric_limits<Sint16>::max()) + 1;
+    return frameCount > 0 && destination && CopiesBytes(surface, destination) && x + w <= kPositionLimit &&
+           y + h <= kPositionLimit && LiesInClip(destination, x, y, w, h);
+}
+
+bool CImagePalette::CopyCurrentFrame(SDL_Surface* destination, int x, int y) const
+{
+    const FrameRect& source = frames[currentFrame];
+    if (!LiesInSheet(surface, source)) return false;
+    CopyRows(surface, source, destination, SDL_Rect{Sint16(x), Sint16(y), source.w, source.h});
+    return true;
 }

@@ -30,7 +30,10 @@ public:
               bool colourKey);
 
     /// Makes index the current frame; an index outside the sheet is ignored.
-    void SetFrame(int index);
+    void SetFrame(int index)
+    {
+        if (index >= 0 && index < frameCount) currentFrame = index;
+    }
 
     /// Draws the current frame with its top-left corner at (x, y).
     void Blit(SDL_Surface* destination, int x, int y, bool clip, bool update);
@@ -41,6 +44,21 @@ public:
     std::int32_t frameWidth;    ///< width of every frame, pixels
     std::int32_t frameHeight;   ///< height of every frame, pixels
     std::int32_t currentFrame;  ///< the frame Blit draws
+
+protected:
+    /// True when every frame of the sheet that lies inside it, drawn by Blit
+    /// without clipping anywhere in the area (x, y, w, h) of destination,
+    /// would be a byte copy: the sheet is loaded, SDL would copy its pixels
+    /// onto destination as they are, and the area lies inside destination's
+    /// clip rectangle. Callers that draw many frames into one area ask once.
+    bool CopiesPlainlyOnto(const SDL_Surface* destination, std::int64_t x, std::int64_t y, std::int64_t w,
+                           std::int64_t h) const;
+
+    /// Copies the current frame's bytes to (x, y) of destination, as Blit
+    /// without clipping and update would draw it, and returns true; false,
+    /// with nothing drawn, when the frame does not lie wholly inside the
+    /// sheet. Only for a place inside an area that CopiesPlainlyOnto accepts.
+    bool CopyCurrentFrame(SDL_Surface* destination, int x, int y) const;
 
 private:
     /// Frees the frame table, then the surface, and leaves the sheet empty.

@@ -85,12 +85,22 @@ void CTileMap::Draw()
     const std::int64_t lastRow = std::min<std::int64_t>(viewRows, std::int64_t(height) - scrollY);
     const int ox = window->GetAbsX();
     const int oy = window->GetAbsY();
+    SDL_Surface* target = window->target;
+    // The view is asked once whether its tiles are plain byte copies; then
+    // each tile is copied without the checks of a blit of its own. The
+    // minimap alone is 1,600 tiles of 4 x 4 pixels, for which those checks
+    // cost more than the copy.
+    const bool plain = CopiesPlainlyOnto(target, ox + firstColumn * frameWidth, oy + firstRow * frameHeight,
+                                         (lastColumn - firstColumn) * frameWidth, (lastRow - firstRow) * frameHeight);
     for (std::int64_t r = firstRow; r < lastRow; ++r) {
-        for (std::int64_t c = firstColumn; c < lastColumn; ++c) {
+        const MapCell* cell = CellAt(int(scrollX + firstColumn), int(scrollY + r));
+        for (std::int64_t c = firstColumn; c < lastColumn; ++c, ++cell) {
             // A tile outside the sheet is ignored by SetFrame, so the cell
             // repeats the frame drawn before it.
-            SetFrame(CellAt(int(scrollX + c), int(scrollY + r))->tile);
-            Blit(window->target, int(ox + c * frameWidth), int(oy + r * frameHeight), false, false);
+            SetFrame(cell->tile);
+            const int x = int(ox + c * frameWidth);
+            const int y = int(oy + r * frameHeight);
+            if (!plain || !CopyCurrentFrame(target, x, y)) Blit(target, x, y, false, false);
         }
     }
 }
