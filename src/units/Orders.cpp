@@ -152,8 +152,11 @@ bool CUnit::Attack()
             std::max<std::int64_t>(std::int64_t(target->health) - kHitDamage, std::numeric_limits<std::int32_t>::min()));
         if (target->health < 1) world->RemoveUnit(targetUnit);
     }
-    // One hit per attack order; the player gives the next one.
+    // One hit per attack order; the player gives the next one. With the
+    // route emptied there is no step under way, so the step position says
+    // so too rather than pointing past the end of an empty route.
     path.clear();
+    pathPos = -1;
     order = ORDER_NONE;
     return true;
 }

@@ -361,9 +361,9 @@ TEST(AttackTest, EachOrderDealsOneHitAndAUnitBelowOneHealthIsRemoved)
         EXPECT_EQ(map.world.GetUnit(target), nullptr);
         EXPECT_EQ(map.OccupantAt(2, 1), -1);
         EXPECT_EQ(map.Unit(map.attacker).order, ORDER_NONE);
-        // The hit empties the route and leaves the step position as it was.
+        // The hit empties the route, and no step is under way any more.
         EXPECT_TRUE(map.Unit(map.attacker).path.empty());
-        EXPECT_EQ(map.Unit(map.attacker).pathPos, 0);
+        EXPECT_EQ(map.Unit(map.attacker).pathPos, -1);
     }
 }
 
