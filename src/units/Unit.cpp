@@ -108,8 +108,8 @@ void CUnit::Draw()
     const int row = tileY - map->scrollY;
     if (column < 0 || column >= map->viewColumns || row < 0 || row >= map->viewRows) return;
 
-    // Offsets stay within two tiles, so the conversion truncates toward zero
-    // without leaving int's range.
+    // Movement leaves the offsets below one tile, so the conversion truncates
+    // toward zero without leaving int's range.
     const int x = window->GetAbsX() + column * kTileSize + int(offsetX);
     const int y = window->GetAbsY() + row * kTileSize + int(offsetY);
     type->palette.SetFrame(direction);
