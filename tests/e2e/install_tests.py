@@ -122,9 +122,26 @@ def launcher_falls_back_to_home_and_keeps_a_players_data(options):
         check(not os.path.islink(os.path.join(folder, "data")), "the player's data/ was replaced")
 
 
+@harness.without_x
+def launcher_lists_its_options_and_refuses_unknown_ones(options):
+    with Installation(options) as installation:
+        launcher = installation.options.game
+        env = installation.env(os.environ)
+        shown = subprocess.run([launcher, "--help"], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
+        check(shown.returncode == 0, "--help ended with %d" % shown.returncode)
+        check(shown.stdout.startswith(b"Usage: dunmarch"), "--help printed %r" % shown.stdout)
+        wrong = subprocess.run([launcher, "--no-such-option"], capture_output=True, env=env,
+                               timeout=harness.WAIT_SECONDS)
+        check(wrong.returncode == 2, "an unknown option ended with %d, expected 2" % wrong.returncode)
+        check(b"unknown option: --no-such-option" in wrong.stderr, "stderr was %r" % wrong.stderr)
+        check(not os.path.exists(os.path.join(installation.home, ".local", "share", "dunmarch")),
+              "a refused command line still set up the player's folder")
+
+
 CASES = [
     installed_game_runs_in_the_players_folder,
     launcher_falls_back_to_home_and_keeps_a_players_data,
+    launcher_lists_its_options_and_refuses_unknown_ones,
 ]
 
 if __name__ == "__main__":
