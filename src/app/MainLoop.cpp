@@ -66,6 +66,12 @@ void ReportFirstRedraw()
 bool g_firstQuit = true;
 Uint32 g_nextFrameTime = 0;
 const FrameClock kSdlClock{SDL_GetTicks, SDL_Delay};
+CSdlEvents g_sdlEvents;
+
+bool CSdlEvents::Poll(SDL_Event& event)
+{
+    return SDL_PollEvent(&event) != 0;
+}
 
 SDL_Surface* InitVideo()
 {
@@ -151,16 +157,16 @@ void UnitStep(bool (*update)(CUnit& unit))
     }
 }
 
-void RunTurn(const FrameClock& clock)
+void RunTurn(const FrameClock& clock, CEventSource& events, void (*redraw)())
 {
     WaitFrame(clock);
     SDL_Event event;
     // A turn that handled an event does not redraw: a burst of events is
     // worked off before the screen is drawn again.
-    if (SDL_PollEvent(&event)) {
+    if (events.Poll(event)) {
         Dispatch(event);
     } else {
-        RedrawScreen();
+        redraw();
     }
     ScrollStep();
     UnitStep();

@@ -217,7 +217,13 @@ bool Search(SearchGrid& grid, std::size_t goal, std::size_t start, const Costs& 
             // Compared in double before rounding: an equal sum never
             // replaces the route that got there first.
             const double sum = hereCost + double(costs.Step(from, next, k));
+#ifdef DUNMARCH_LATER_TIE_WINS
+            // A test build only, with the tie turned around, to show that a
+            // replay notices the route it changes.
+            if (sum > double(cost[next]) || !(sum < double(kImpassable))) continue;
+#else
             if (!(sum < double(cost[next]))) continue;
+#endif
             cost[next] = float(sum);
             state[next] = cameFrom[k];
             open.Push({std::uint32_t(next), cost[next]});
