@@ -203,13 +203,14 @@ public:
     std::optional<ReplayError> Read()
     {
         std::string line;
-        if (!Next(line) || line != std::string(kMagic) + " " + std::to_string(kReplayVersion)) {
+        if (!Next(line)) return FailMissing("the file is empty or cut short: not a Dunmarch replay");
+        if (line != std::string(kMagic) + " " + std::to_string(kReplayVersion)) {
             if (line.starts_with(kMagic)) return Fail("this replay is of a format version this player does not read (it reads " +
                                                       std::to_string(kReplayVersion) + ")");
             return Fail("not a Dunmarch replay: the first line must be \"" + std::string(kMagic) + " " +
                         std::to_string(kReplayVersion) + "\"");
         }
-        if (!Next(line)) return Fail("the replay ends before its map line");
+        if (!Next(line)) return FailMissing("the replay ends before its map line");
         if (auto error = ReadMap(line)) return error;
         bool more = Next(line);
         for (; more && Words(line).front() == kDataWord; more = Next(line)) {
@@ -244,6 +245,12 @@ private:
     }
 
     ReplayError Fail(std::string message) const { return ReplayError{lineNumber, std::move(message)}; }
+    /// For a line the file ends before: the line after the last one read,
+    /// or the last one itself when it was cut short.
+    ReplayError FailMissing(std::string message) const
+    {
+        return ReplayError{cutShort ? lineNumber : lineNumber + 1, std::move(message)};
+    }
 
     std::optional<ReplayError> ReadMap(const std::string& line)
     {
