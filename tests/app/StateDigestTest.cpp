@@ -20,15 +20,15 @@ namespace {
 class DigestGame
 {
 public:
-    DigestGame() : test({"000000", "000000", "000000"}), root(nullptr), menu(new CWindow(nullptr)), button(new CButton(nullptr))
+    DigestGame() : test({"000000", "000000", "000000"}), root(nullptr), menu(nullptr), button(nullptr)
     {
         saved = {g_world, g_input, g_root};
         test.world.SpawnUnit(0, 1, 1);
         test.world.SpawnUnit(0, 4, 2);
         test.world.units[0].GiveOrder(ORDER_MOVE, 5, 0);
-        menu->visible = false;
-        root.AddChild(menu);
-        root.AddChild(button);
+        menu.visible = false;
+        root.AddChild(&menu);
+        root.AddChild(&button);
         g_world = &test.world;
         g_input = &input;
         g_root = &root;
@@ -45,8 +45,8 @@ public:
     TestWorld test;
     CInputState input;
     CWindow root;
-    CWindow* menu;
-    CButton* button;
+    CWindow menu;
+    CButton button;
 
 private:
     struct
@@ -89,8 +89,8 @@ const Change kChanges[] = {
     {"the selection", [](DigestGame& g) { g.test.world.SelectUnit(0); }},
     {"the pending order", [](DigestGame& g) { g.input.pendingOrder = ORDER_ATTACK; }},
     {"the scroll direction", [](DigestGame& g) { g.input.scrollDy = -1; }},
-    {"the menu shown", [](DigestGame& g) { g.menu->visible = true; }},
-    {"a button held down", [](DigestGame& g) { g.button->pressed = true; }},
+    {"the menu shown", [](DigestGame& g) { g.menu.visible = true; }},
+    {"a button held down", [](DigestGame& g) { g.button.pressed = true; }},
 };
 
 class StateDigestChangeTest : public ::testing::TestWithParam<Change>
