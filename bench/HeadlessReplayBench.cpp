@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kTile = 32;
 constexpr std::uint32_t kFirstCycle = 500;
-constexpr std::uint32_t kCycleTurns = 400;  ///< every unit is sent on once per cycle
+constexpr std::uint32_t kCycleTurns = 150;  ///< every unit is sent on once per cycle, about when it arrives
 constexpr double kTurnsPerSecondOfPlay = 1000.0 / kFrameMilliseconds;
 
 /// One unit's errand: where it is made and the two tiles it walks between.
@@ -134,6 +134,25 @@ void ResetGame()
     g_world->tileMap->scrollY = 0;
 }
 
+/// The share of turns in which at least one unit walks a route: a first,
+/// untimed run, so that the figure is known to time units on the move.
+double ShareOfTurnsUnderWay(const Replay& replay)
+{
+    ResetGame();
+    CReplayEvents events(replay);
+    std::uint32_t underWay = 0;
+    while (!events.Finished()) {
+        RunHeadlessTurn(events);
+        for (const CUnit& unit : g_world->units) {
+            if (unit.typeIndex >= 0 && unit.pathPos >= 0) {
+                ++underWay;
+                break;
+            }
+        }
+    }
+    return events.Turn() ? double(underWay) / events.Turn() : 0.0;
+}
+
 void BM_ReplayHeadless(benchmark::State& state)
 {
     if (!StartDefaultScreen()) {
@@ -142,6 +161,7 @@ void BM_ReplayHeadless(benchmark::State& state)
     }
     const auto turns = std::uint32_t(state.range(0));
     const Replay replay = LongReplay(turns);
+    state.counters["turns_under_way"] = ShareOfTurnsUnderWay(replay);
     std::uint64_t firstDigest = 0;
     bool first = true;
     for (auto _ : state) {
