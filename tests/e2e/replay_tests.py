@@ -2,13 +2,17 @@
 DUNMARCH_RECORD and played back headless to the digest it ended with."""
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
 import harness
 import replay_sessions
-from harness import check
+from harness import VirtualDisplay, check, wait_until
+
+GOLDEN_JAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "replays", "jam.replay")
+CAPTION = re.compile(r"^Dunmarch replay: turn (\d+) of (\d+)( \((paused|end)\))?$")
 
 
 def recorded_jam_replays_to_its_end_digest(options):
@@ -30,7 +34,43 @@ def recorded_jam_replays_to_its_end_digest(options):
         os.rmdir(folder)
 
 
-CASES = [recorded_jam_replays_to_its_end_digest]
+def replay_window_pauses_and_steps(options):
+    display = VirtualDisplay()
+    player = subprocess.Popen([options.replay, GOLDEN_JAM], cwd=options.run_dir, env=display.env(),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    try:
+        def caption():
+            if player.poll() is not None:
+                check(False, "the player ended early: %r" % player.stderr.read())
+            found = display.xdotool("search", "--onlyvisible", "--name", "^Dunmarch replay", check_status=False)
+            ids = found.split()
+            if len(ids) != 1:
+                return None
+            match = CAPTION.match(display.xdotool("getwindowname", ids[0]).strip())
+            return (ids[0], int(match.group(1)), match.group(4)) if match else None
+
+        window, _, _ = wait_until(caption, "the replay's window")
+        display.xdotool("windowfocus", "--sync", window)
+        display.xdotool("key", "space")
+        _, paused_at, state = wait_until(lambda: (lambda c: c if c and c[2] == "paused" else None)(caption()),
+                                         "the caption to say paused")
+        time_passes = caption()[1]
+        check(time_passes == paused_at, "the turn went on while paused: %d, then %d" % (paused_at, time_passes))
+        display.xdotool("key", "period")
+        wait_until(lambda: caption()[1] == paused_at + 1, "one step from turn %d" % paused_at)
+        check(caption()[2] == "paused", "a step ended the pause")
+        display.xdotool("key", "space")
+        wait_until(lambda: caption()[2] == "end", "the replay to reach its end", timeout=harness.WAIT_SECONDS * 2)
+        display.xdotool("key", "q")
+        check(player.wait(harness.WAIT_SECONDS) == 0, "q did not end the player with status 0")
+    finally:
+        if player.poll() is None:
+            player.kill()
+            player.wait()
+        display.close()
+
+
+CASES = [recorded_jam_replays_to_its_end_digest, replay_window_pauses_and_steps]
 
 if __name__ == "__main__":
     sys.exit(harness.main(CASES))
