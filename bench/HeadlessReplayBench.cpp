@@ -1,8 +1,9 @@
 // Replays run headless: a long recording of a few units on the default map
 // (two tanks and a boat sent to and fro by clicks, as a player gives the
-// orders) played turn by turn with no picture and no waiting. The game runs
-// at 50 turns a second, so turns per second / 50 is the factor over real
-// time. Every run must end in the same state digest.
+// orders) played turn by turn with no picture and no waiting. The frame
+// pacing runs at most two turns every 20 ms, 100 a second, so turns per
+// second / 100 is the factor over real time. Every run must end in the same
+// state digest.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -25,7 +26,8 @@ namespace {
 constexpr int kTile = 32;
 constexpr std::uint32_t kFirstCycle = 500;
 constexpr std::uint32_t kCycleTurns = 150;  ///< every unit is sent on once per cycle, about when it arrives
-constexpr double kTurnsPerSecondOfPlay = 1000.0 / kFrameMilliseconds;
+/// Two turns a frame slot at best (the pacing's pairs of turns).
+constexpr double kTurnsPerSecondOfPlay = 2 * 1000.0 / kFrameMilliseconds;
 
 /// One unit's errand: where it is made and the two tiles it walks between.
 struct Errand
