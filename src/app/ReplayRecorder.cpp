@@ -41,8 +41,9 @@ bool CReplayRecorder::Open(const char* path)
         header.mapHeight = g_world->tileMap->height;
     }
     header.dataFiles = DigestDataFiles();
+    // A header that cannot be written is reported there and ends the recording.
     Write(ReplayHeaderText(header));
-    return file != nullptr;
+    return true;
 }
 
 bool CReplayRecorder::Poll(SDL_Event& event)

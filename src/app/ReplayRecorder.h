@@ -20,7 +20,8 @@ public:
     CReplayRecorder& operator=(const CReplayRecorder&) = delete;
 
     /// Creates the file and writes the header: the map size and the data
-    /// files read so far, so the screen must be built first.
+    /// files read so far, so the screen must be built first. False when the
+    /// file cannot be created.
     bool Open(const char* path);
     /// Takes the turn's event from the source and writes its line.
     bool Poll(SDL_Event& event) override;

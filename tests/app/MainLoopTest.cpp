@@ -305,6 +305,42 @@ TEST_F(TurnTest, KeyOfTheTurnScrollsInTheSameTurn)
     EXPECT_EQ(world.tileMap->scrollY, 2);
 }
 
+/// Hands out one down-arrow press, then nothing; SDL's queue stays unread.
+class CArrowOnce final : public CEventSource
+{
+public:
+    bool Poll(SDL_Event& event) override
+    {
+        if (given) return false;
+        given = true;
+        event = SDL_Event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = SDLK_DOWN;
+        return true;
+    }
+    bool given = false;
+};
+
+int g_idleRedraws = 0;
+void CountIdleRedraw()
+{
+    ++g_idleRedraws;
+}
+
+TEST_F(TurnTest, TurnTakesItsEventFromTheSourceAndRedrawsThroughTheGivenCall)
+{
+    Push(SDL_USEREVENT);
+    CArrowOnce arrow;
+    g_idleRedraws = 0;
+    RunTurn(kFakeClock, arrow, CountIdleRedraw);
+    EXPECT_EQ(world.tileMap->scrollY, 1);
+    EXPECT_EQ(g_idleRedraws, 0);
+    RunTurn(kFakeClock, arrow, CountIdleRedraw);
+    EXPECT_EQ(g_idleRedraws, 1) << "the source had no event, whatever SDL's queue holds";
+    EXPECT_EQ(root.draws, 0);
+}
+
 TEST_F(TurnTest, QuitReachingTheLoopEndsTheProcessWithStatusZero)
 {
     // Events pushed by the program do not pass through the quit filter. The

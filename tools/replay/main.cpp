@@ -147,7 +147,7 @@ void ReportEarlyEnd()
     const std::uint32_t turn = g_headlessEvents->Turn();
     std::fflush(stdout);
     if (!g_headlessReplay->end) {
-        std::fprintf(stderr, "the game ended at turn %u, the replay's last\n", turn);
+        std::fprintf(stderr, "the replay has no end line; the game ended at turn %u\n", turn);
         std::_Exit(kStatusSame);
     }
     std::fprintf(stderr, "replay diverged: turn %u, the game ended before the recorded end at turn %u\n", turn,
