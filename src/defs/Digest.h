@@ -4,9 +4,9 @@
 // depends on a struct's padding.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class CDigest
@@ -26,8 +26,15 @@ public:
         for (int shift = 0; shift < 32; shift += 8) value = (value ^ ((v >> shift) & 0xffu)) * kPrime;
     }
     void AddI32(std::int32_t v) { AddU32(std::uint32_t(v)); }
-    /// Adds a float by its bits, so that every difference counts.
-    void AddFloat(float v) { AddU32(std::bit_cast<std::uint32_t>(v)); }
+    /// Adds a float by its bits, so that every difference counts (copied,
+    /// since the browser build's library has no std::bit_cast).
+    void AddFloat(float v)
+    {
+        std::uint32_t bits = 0;
+        static_assert(sizeof bits == sizeof v);
+        std::memcpy(&bits, &v, sizeof bits);
+        AddU32(bits);
+    }
     void AddBool(bool v) { AddU32(v ? 1u : 0u); }
 
     std::uint64_t Value() const { return value; }
