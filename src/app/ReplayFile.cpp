@@ -27,6 +27,9 @@ constexpr unsigned char kFirstPlain = '!';
 constexpr unsigned char kLastPlain = '~';
 constexpr int kMaxMapSide = 1 << 22;
 
+/// SDL 1.2 numbers its event types in a byte; the browser's SDL in more.
+using EventType = decltype(SDL_Event::type);
+
 /// One field of an event line: its range and its place in the event.
 struct EventField
 {
@@ -58,9 +61,9 @@ constexpr EventField kActiveGain{"gain", 0, 1,
 constexpr EventField kActiveState{"focus state", 0, std::numeric_limits<Uint8>::max(),
     [](const SDL_Event& e) { return (long long)e.active.state; },
     [](SDL_Event& e, long long v) { e.active.state = Uint8(v); }};
-constexpr EventField kOtherType{"event type", SDL_NOEVENT + 1, SDL_NUMEVENTS - 1,
+constexpr EventField kOtherType{"event type", SDL_NOEVENT + 1, std::numeric_limits<EventType>::max(),
     [](const SDL_Event& e) { return (long long)e.type; },
-    [](SDL_Event& e, long long v) { e.type = Uint8(v); }};
+    [](SDL_Event& e, long long v) { e.type = EventType(v); }};
 
 constexpr int kMaxFields = 3;
 
@@ -68,7 +71,7 @@ constexpr int kMaxFields = 3;
 struct EventKind
 {
     std::string_view word;
-    Uint8 type;                        ///< SDL_NOEVENT: any type without a kind of its own
+    EventType type;                    ///< SDL_NOEVENT: any type without a kind of its own
     int fieldCount;
     EventField fields[kMaxFields];
 };
@@ -85,7 +88,7 @@ const EventKind kEventKinds[] = {
     {kOtherWord, SDL_NOEVENT, 1, {kOtherType}},
 };
 
-const EventKind& KindOfType(Uint8 type)
+const EventKind& KindOfType(EventType type)
 {
     for (const EventKind& kind : kEventKinds) {
         if (kind.type == type) return kind;

@@ -126,7 +126,7 @@ const BadReplay kBadReplays[] = {
     {"mouse button 0", kHeader + "5 buttonup 10 10 0\n", 4, "mouse button"},
     {"a mouse position past 16 bits", kHeader + "5 buttonup 65536 10 1\n", 4, "x must be"},
     {"a quit event written as other", kHeader + "5 other 12\n", 4, "written as \"quit\""},
-    {"an event type past SDL's last", kHeader + "5 other 32\n", 4, "event type"},
+    {"an event type past SDL's byte", kHeader + "5 other 256\n", 4, "event type"},
     {"an end before the last event", kHeader + "5 quit\n4 end 0000000000000000\n", 5, "before the last event"},
     {"an end digest that is not hexadecimal", kHeader + "5 quit\n5 end 00000000000000zz\n", 5, "end digest"},
     {"lines after the end", kHeader + "5 quit\n5 end 0000000000000000\n6 quit\n", 6, "follow the end"},
