@@ -34,6 +34,12 @@ void Dispatch(const SDL_Event& event)
     }
 }
 
+class CSdlEvents final : public CEventSource
+{
+public:
+    bool Poll(SDL_Event& event) override { return SDL_PollEvent(&event) != 0; }
+};
+
 #ifdef DUNMARCH_INSTRUMENT
 /// Measurement builds only: the loop's turn rate, once a second, on stderr.
 void CountTurn()
@@ -66,11 +72,11 @@ void ReportFirstRedraw()
 bool g_firstQuit = true;
 Uint32 g_nextFrameTime = 0;
 const FrameClock kSdlClock{SDL_GetTicks, SDL_Delay};
-CSdlEvents g_sdlEvents;
 
-bool CSdlEvents::Poll(SDL_Event& event)
+CEventSource& SdlEvents()
 {
-    return SDL_PollEvent(&event) != 0;
+    static CSdlEvents queue;
+    return queue;
 }
 
 SDL_Surface* InitVideo()

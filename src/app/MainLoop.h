@@ -35,15 +35,8 @@ public:
     virtual bool Poll(SDL_Event& event) = 0;
 };
 
-/// SDL's own event queue.
-class CSdlEvents final : public CEventSource
-{
-public:
-    bool Poll(SDL_Event& event) override;
-};
-
-/// The queue every game turn reads unless told otherwise.
-extern CSdlEvents g_sdlEvents;
+/// SDL's own event queue, which every game turn reads unless told otherwise.
+CEventSource& SdlEvents();
 
 /// Starts SDL and sets the 640x480x16 mode; exits with status 1 on failure.
 SDL_Surface* InitVideo();
@@ -62,7 +55,7 @@ void UnitStep(bool (*update)(CUnit& unit));
 /// One turn of the main loop: pace, at most one event, scroll, units. A
 /// turn without an event calls redraw, which a replay run without a
 /// picture leaves out.
-void RunTurn(const FrameClock& clock = kSdlClock, CEventSource& events = g_sdlEvents,
+void RunTurn(const FrameClock& clock = kSdlClock, CEventSource& events = SdlEvents(),
              void (*redraw)() = RedrawScreen);
 /// The exit handler: closes the log and quits SDL.
 void ShutdownAtExit();

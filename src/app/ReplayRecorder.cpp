@@ -14,12 +14,17 @@
 
 namespace {
 
-CReplayRecorder* g_recorder = nullptr;
+/// The game's one recorder; it records only once opened.
+CReplayRecorder& GameRecorder()
+{
+    static CReplayRecorder recorder(SdlEvents());
+    return recorder;
+}
 
 /// The game ends in exit(); the end line is written on the way out.
 void CloseRecordingAtExit()
 {
-    if (g_recorder) g_recorder->Close();
+    GameRecorder().Close();
 }
 
 }  // namespace
@@ -77,13 +82,12 @@ void CReplayRecorder::Write(const std::string& text)
 CEventSource& GameEvents()
 {
     const char* path = std::getenv(kRecordVariable);
-    if (!path || !*path) return g_sdlEvents;
-    static CReplayRecorder recorder(g_sdlEvents);
+    if (!path || !*path) return SdlEvents();
+    CReplayRecorder& recorder = GameRecorder();
     if (!recorder.Open(path)) {
         ErrorReport("Recording failed: cannot write the replay file \"", path, "\"");
-        return g_sdlEvents;
+        return SdlEvents();
     }
-    g_recorder = &recorder;
     std::atexit(CloseRecordingAtExit);
     return recorder;
 }

@@ -322,22 +322,23 @@ public:
     bool given = false;
 };
 
-int g_idleRedraws = 0;
-void CountIdleRedraw()
+/// Counts the redraws of turns without an event.
+struct IdleRedraws
 {
-    ++g_idleRedraws;
-}
+    static void Count() { ++count; }
+    static inline int count = 0;
+};
 
 TEST_F(TurnTest, TurnTakesItsEventFromTheSourceAndRedrawsThroughTheGivenCall)
 {
     Push(SDL_USEREVENT);
     CArrowOnce arrow;
-    g_idleRedraws = 0;
-    RunTurn(kFakeClock, arrow, CountIdleRedraw);
+    IdleRedraws::count = 0;
+    RunTurn(kFakeClock, arrow, IdleRedraws::Count);
     EXPECT_EQ(world.tileMap->scrollY, 1);
-    EXPECT_EQ(g_idleRedraws, 0);
-    RunTurn(kFakeClock, arrow, CountIdleRedraw);
-    EXPECT_EQ(g_idleRedraws, 1) << "the source had no event, whatever SDL's queue holds";
+    EXPECT_EQ(IdleRedraws::count, 0);
+    RunTurn(kFakeClock, arrow, IdleRedraws::Count);
+    EXPECT_EQ(IdleRedraws::count, 1) << "the source had no event, whatever SDL's queue holds";
     EXPECT_EQ(root.draws, 0);
 }
 

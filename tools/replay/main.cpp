@@ -136,22 +136,34 @@ std::optional<int> CheckData(const Replay& replay, bool ignoreData)
 
 // --- headless -------------------------------------------------------------
 
-const CReplayEvents* g_headlessEvents = nullptr;
-const Replay* g_headlessReplay = nullptr;
+/// The replay being played headless, for the exit handler; events is null
+/// once the play is over.
+struct HeadlessPlay
+{
+    const CReplayEvents* events = nullptr;
+    const Replay* replay = nullptr;
+};
+
+HeadlessPlay& CurrentPlay()
+{
+    static HeadlessPlay play;
+    return play;
+}
 
 /// A replayed event ended the game (exit() inside its handler) before the
 /// turn the recording ended in: that is a divergence, not a success.
 void ReportEarlyEnd()
 {
-    if (!g_headlessEvents) return;
-    const std::uint32_t turn = g_headlessEvents->Turn();
+    const HeadlessPlay& play = CurrentPlay();
+    if (!play.events) return;
+    const std::uint32_t turn = play.events->Turn();
     std::fflush(stdout);
-    if (!g_headlessReplay->end) {
+    if (!play.replay->end) {
         std::fprintf(stderr, "the replay has no end line; the game ended at turn %u\n", turn);
         std::_Exit(kStatusSame);
     }
     std::fprintf(stderr, "replay diverged: turn %u, the game ended before the recorded end at turn %u\n", turn,
-                 g_headlessReplay->end->turn);
+                 play.replay->end->turn);
     std::_Exit(kStatusDiverged);
 }
 
@@ -163,14 +175,13 @@ void PrintDigest(const char* what, std::uint32_t turn)
 int PlayHeadless(const Replay& replay, unsigned long digestEvery)
 {
     CReplayEvents events(replay);
-    g_headlessEvents = &events;
-    g_headlessReplay = &replay;
+    CurrentPlay() = HeadlessPlay{&events, &replay};
     std::atexit(ReportEarlyEnd);
     while (!events.Finished()) {
         RunHeadlessTurn(events);
         if (digestEvery && events.Turn() % digestEvery == 0) PrintDigest("turn", events.Turn());
     }
-    g_headlessEvents = nullptr;
+    CurrentPlay().events = nullptr;
     const std::uint64_t digest = StateDigest();
     if (!replay.end) {
         PrintDigest("turn", events.Turn());
