@@ -184,7 +184,7 @@ int PlayHeadless(const Replay& replay, unsigned long digestEvery)
     CurrentPlay().events = nullptr;
     const std::uint64_t digest = StateDigest();
     if (!replay.end) {
-        PrintDigest("turn", events.Turn());
+        if (!digestEvery || events.Turn() % digestEvery != 0) PrintDigest("turn", events.Turn());
         std::fprintf(stderr, "the replay has no end line (the game was stopped): played to turn %u\n", events.Turn());
         return kStatusSame;
     }
