@@ -7,6 +7,7 @@ record_replays.py; the end-to-end replay tests record some of them afresh.
 Targets come from the data (gamedata.py), so the sessions follow a new map.
 """
 
+import math
 import time
 
 from gamedata import BOAT_SPAWN, TANK_SPAWN, TANK_TYPE
@@ -26,7 +27,10 @@ def _sign(value):
 def tie_target(play, unit_type, start=TANK_SPAWN):
     """A knight's move from start over tiles of one terrain factor, with no
     cheaper tile around: the two routes there (the straight step first or
-    the diagonal first) cost the same, so the tie rule picks the route."""
+    the diagonal first) cost the same, so the tie rule picks the route. The
+    factor is a power of two, so the sums round as they do for 1, where the
+    game's rule (compare before rounding) lets the later route win and the
+    changed rule of the tests (compare as stored) keeps the first."""
     def factor(tile):
         return unit_type.terrain_cost[play.map.terrain(*tile)]
     sx, sy = start
@@ -39,7 +43,9 @@ def tie_target(play, unit_type, start=TANK_SPAWN):
         tiles = [start, goal] + middles
         if not all(play.map.inside(*t) and unit_type.can_enter(play.map.terrain(*t)) for t in tiles):
             continue
-        if len({factor(t) for t in tiles}) != 1 or not play.in_clear_view(goal) or goal == BOAT_SPAWN:
+        if len({factor(t) for t in tiles}) != 1 or math.frexp(factor(start))[0] != 0.5:
+            continue
+        if not play.in_clear_view(goal) or goal == BOAT_SPAWN:
             continue
         around = [(x, y) for x in range(min(sx, goal[0]) - 1, max(sx, goal[0]) + 2)
                   for y in range(min(sy, goal[1]) - 1, max(sy, goal[1]) + 2) if play.map.inside(x, y)]
