@@ -296,16 +296,18 @@ class Game:
 
 
 class Session:
-    """A display and a game on it, torn down together."""
+    """A display and a game on it, torn down together; extra_env adds
+    variables to the game's environment."""
 
-    def __init__(self, options):
+    def __init__(self, options, extra_env=None):
         self.options = options
+        self.extra_env = extra_env or {}
         self.display = None
         self.game = None
 
     def __enter__(self):
         self.display = VirtualDisplay()
-        self.game = Game(self.options, self.display)
+        self.game = Game(self.options, self.display, env=dict(self.display.env(), **self.extra_env))
         self.game.find_window()
         self.game.wait_first_picture()
         return self.game
@@ -333,6 +335,7 @@ def main(case_list):
     parser.add_argument("--game")
     parser.add_argument("--run-dir")
     parser.add_argument("--close-request")
+    parser.add_argument("--replay")
     parser.add_argument("--list", action="store_true")
     parser.add_argument("case", nargs="?")
     options = parser.parse_args()

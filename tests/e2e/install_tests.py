@@ -16,6 +16,7 @@ INSTALLED_FILES = [
     "bin/dunmarch",
     "bin/dunmarch-check",
     "libexec/dunmarch/dunmarch",
+    "libexec/dunmarch/dunmarch-replay",
     "share/dunmarch/data/windows.dat",
     "share/dunmarch/data/palette.bmp",
     "share/applications/dunmarch.desktop",
@@ -138,8 +139,57 @@ def launcher_lists_its_options_and_refuses_unknown_ones(options):
               "a refused command line still set up the player's folder")
 
 
+def _window_of(display, caption):
+    """Waits for the one visible window whose name matches caption."""
+    def search():
+        found = display.xdotool("search", "--onlyvisible", "--name", caption, check_status=False).split()
+        return found[0] if len(found) == 1 else None
+    return harness.wait_until(search, "a window named %r" % caption)
+
+
+def launcher_records_and_replays(options):
+    with Installation(options) as installation:
+        display = VirtualDisplay()
+        folder = tempfile.mkdtemp(dir=installation.root)
+        env = installation.env(display.env())
+        launcher = installation.options.game
+        game = watching = None
+        try:
+            # A relative name counts from where the launcher was started.
+            game = subprocess.Popen([launcher, "--record", "my game.replay"], cwd=folder, env=env,
+                                    stdout=subprocess.DEVNULL)
+            window = _window_of(display, "^Dunmarch$")
+            display.xdotool("windowfocus", "--sync", window)
+            display.xdotool("key", "q")
+            check(game.wait(harness.WAIT_SECONDS) == 0, "the recorded game did not end with status 0")
+            replay = os.path.join(folder, "my game.replay")
+            with open(replay) as recorded:
+                lines = recorded.read().splitlines()
+            check(lines and lines[-1].split()[1:2] == ["end"], "the recording has no end: %r" % lines[-1:])
+
+            player = os.path.join(installation.prefix, "libexec", "dunmarch", "dunmarch-replay")
+            headless = subprocess.run([player, "--headless", replay], capture_output=True, text=True,
+                                      cwd=os.path.join(installation.home, ".local", "share", "dunmarch"),
+                                      timeout=harness.WAIT_SECONDS)
+            check(headless.returncode == 0, "the recording does not replay: %r" % headless.stderr)
+
+            watching = subprocess.Popen([launcher, "--replay", "my game.replay"], cwd=folder, env=env,
+                                        stdout=subprocess.DEVNULL)
+            window = _window_of(display, r"^Dunmarch replay: turn .* \(end\)$")
+            display.xdotool("windowfocus", "--sync", window)
+            display.xdotool("key", "q")
+            check(watching.wait(harness.WAIT_SECONDS) == 0, "the replay window did not close with q")
+        finally:
+            for process in (game, watching):
+                if process is not None and process.poll() is None:
+                    process.kill()
+                    process.wait()
+            display.close()
+
+
 CASES = [
     installed_game_runs_in_the_players_folder,
+    launcher_records_and_replays,
     launcher_falls_back_to_home_and_keeps_a_players_data,
     launcher_lists_its_options_and_refuses_unknown_ones,
 ]
