@@ -70,10 +70,10 @@ def _stop(process):
 class VirtualDisplay:
     """An Xvfb of our own, on whatever display number was free."""
 
-    def __init__(self):
+    def __init__(self, screen_size=SCREEN_SIZE):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN_SIZE,
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen_size,
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
@@ -160,7 +160,7 @@ class Image:
 class Game:
     """One run of the game binary in a fresh working directory."""
 
-    def __init__(self, options, display=None, env=None):
+    def __init__(self, options, display=None, env=None, arguments=()):
         self.options = options
         self.display = display
         self.workdir = tempfile.mkdtemp(prefix="dunmarch-e2e-")
@@ -173,7 +173,7 @@ class Game:
         master, slave = pty.openpty()
         self._stderr = open(os.path.join(self.workdir, "stderr.txt"), "wb")
         self.process = subprocess.Popen(
-            [options.game], cwd=self.workdir, env=env, stdin=subprocess.DEVNULL,
+            [options.game, *arguments], cwd=self.workdir, env=env, stdin=subprocess.DEVNULL,
             stdout=slave, stderr=self._stderr, preexec_fn=_die_with_parent)
         os.close(slave)
         self._reader = threading.Thread(target=self._read, args=(master,), daemon=True)

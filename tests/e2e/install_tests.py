@@ -9,8 +9,10 @@ import subprocess
 import sys
 import tempfile
 
+import gamedata
 import harness
-from harness import Game, VirtualDisplay, check
+from gamedata import TANK_SPAWN, TILE
+from harness import Game, VirtualDisplay, check, wait_until
 
 INSTALLED_FILES = [
     "bin/dunmarch",
@@ -47,6 +49,7 @@ class Installation:
     def env(self, base, xdg_data_home=None):
         env = dict(base, HOME=self.home)
         env.pop("XDG_DATA_HOME", None)
+        env.pop("SDL12COMPAT_WINDOW_SCALING", None)
         if xdg_data_home:
             env["XDG_DATA_HOME"] = xdg_data_home
         return env
@@ -135,6 +138,14 @@ def launcher_lists_its_options_and_refuses_unknown_ones(options):
                                timeout=harness.WAIT_SECONDS)
         check(wrong.returncode == 2, "an unknown option ended with %d, expected 2" % wrong.returncode)
         check(b"unknown option: --no-such-option" in wrong.stderr, "stderr was %r" % wrong.stderr)
+        check(b"--scale N" in shown.stdout, "--help does not list --scale: %r" % shown.stdout)
+        for arguments in (["--scale"], ["--scale", "0"], ["--scale", "9"], ["--scale", "2x"], ["--scale="],
+                          ["--scale", "$(touch x)"]):
+            refused = subprocess.run([launcher, *arguments], capture_output=True, env=env, cwd=installation.root,
+                                     timeout=harness.WAIT_SECONDS)
+            check(refused.returncode == 2, "%r ended with %d, expected 2" % (arguments, refused.returncode))
+            check(refused.stderr.startswith(b"dunmarch: --scale"), "%r: stderr was %r" % (arguments, refused.stderr))
+        check(not os.path.exists(os.path.join(installation.root, "x")), "a --scale value was run as a command")
         check(not os.path.exists(os.path.join(installation.home, ".local", "share", "dunmarch")),
               "a refused command line still set up the player's folder")
 
@@ -187,11 +198,86 @@ def launcher_records_and_replays(options):
             display.close()
 
 
+def start_installed_game(installation, display, *arguments, **variables):
+    """The installed game started by its launcher with the arguments and
+    environment variables, once it shows its first picture."""
+    env = dict(installation.env(display.env()), **variables)
+    game = Game(installation.options, display, env=env, arguments=arguments)
+    try:
+        game.find_window()
+        game.wait_first_picture()
+    except BaseException:
+        game.close()
+        raise
+    return game
+
+
+def launcher_scales_the_window_and_the_game_takes_clicks_in_its_own_pixels(options):
+    scale = 2
+    with Installation(options) as installation:
+        display = VirtualDisplay("1600x1200x24")
+        game = None
+        try:
+            game = start_installed_game(installation, display, "--scale", str(scale))
+            check(game.geometry() == (640 * scale, 480 * scale), "the window is %dx%d" % game.geometry())
+            layout = gamedata.Layout(os.path.join(game.workdir, "data"))
+
+            def look(shot, x, y, w, h):
+                return shot.region(x * scale, y * scale, w * scale, h * scale)
+
+            def click(x, y):
+                game.click(x * scale + scale // 2, y * scale + scale // 2)
+
+            plain = game.settled_screenshot()
+            spawn = (TANK_SPAWN[0] * TILE, TANK_SPAWN[1] * TILE, TILE, TILE)
+            # Every game pixel shows as a flat square: nearest neighbour.
+            check(all(plain.region(x * scale, y * scale, scale, scale) == look(plain, x, y, 1, 1)[:3] * scale * scale
+                      for x in range(0, 640, 7) for y in range(0, 480, 5)),
+                  "the enlarged window is smoothed")
+            click(*layout["btnnewtank"].centre())
+            wait_until(lambda: look(game.screenshot(), *spawn) != look(plain, *spawn), "a tank on its tile")
+            created = game.settled_screenshot()
+            # The pixel under the mouse is the game's: the last one of the
+            # tank's tile selects the tank.
+            click(spawn[0] + TILE - 1, spawn[1] + TILE - 1)
+            panel = layout["unitinfo"].rect()
+            wait_until(lambda: look(game.screenshot(), *panel) != look(created, *panel),
+                       "the info panel to show the selected tank")
+            check(look(game.settled_screenshot(), *spawn) != look(created, *spawn),
+                  "no marker over the selected tank")
+        finally:
+            if game:
+                game.close()
+            display.close()
+
+
+def launcher_picks_the_largest_scale_that_fits_the_screen(options):
+    # Within 85% of the screen: 680x510 holds the window once, 1360x1020
+    # twice, 3264x1836 three times (four times would be 1920 high). A scale
+    # that the player has set for sdl12-compat stands.
+    with Installation(options) as installation:
+        for screen, scale, variables in (("800x600x24", 1, {}), ("1600x1200x24", 2, {}),
+                                         ("3840x2160x24", 3, {}),
+                                         ("1600x1200x24", 1, {"SDL12COMPAT_WINDOW_SCALING": "1"})):
+            display = VirtualDisplay(screen)
+            game = None
+            try:
+                game = start_installed_game(installation, display, **variables)
+                check(game.geometry() == (640 * scale, 480 * scale),
+                      "on a %s screen the window is %dx%d" % ((screen,) + game.geometry()))
+            finally:
+                if game:
+                    game.close()
+                display.close()
+
+
 CASES = [
     installed_game_runs_in_the_players_folder,
     launcher_records_and_replays,
     launcher_falls_back_to_home_and_keeps_a_players_data,
     launcher_lists_its_options_and_refuses_unknown_ones,
+    launcher_scales_the_window_and_the_game_takes_clicks_in_its_own_pixels,
+    launcher_picks_the_largest_scale_that_fits_the_screen,
 ]
 
 if __name__ == "__main__":
