@@ -15,8 +15,6 @@
 
 namespace {
 
-/// The map loader discards a title line of at most this many characters.
-constexpr std::streamsize kMapTitleLength = 1023;
 /// Values in one cell record.
 constexpr int kRecordValues = 4;
 
@@ -38,7 +36,7 @@ MapRecords ReadRecordLines(CKeyedFile& file, std::size_t cells)
 {
     MapRecords records;
     std::istream& in = file.Stream();
-    in.ignore(kMapTitleLength + 1, '\n');
+    in.ignore(CTileMap::titleLength + 1, '\n');
     std::int32_t value = 0;
     ExtractInt(in, value);
     ExtractInt(in, value);
@@ -107,20 +105,20 @@ void CheckSpawnTiles(const CheckContext& context, CKeyedFile& file, CWorld& worl
 
 }  // namespace
 
-void CheckMap(const CheckContext& context, CWorld& world)
+void CheckMap(const CheckContext& context, CWorld& world, const char* mapFile)
 {
     const SheetLayout tiles{kFirstTile, kLastTile, kTilePixels, kTilePixels, false};
     const SheetLayout miniTiles{kFirstTile, kLastTile, kMiniTilePixels, kMiniTilePixels, false};
     CheckSheet(context.findings, NamedAt{context.Name(kTileSheet), 0}, kTileSheet, tiles, false);
 
-    CKeyedFile file(kMapFile, context.Name(kMapFile), context.findings);
+    CKeyedFile file(mapFile, context.Name(mapFile), context.findings);
     if (!file.IsOpen()) {
         file.Report(0, Severity::error, "cannot be opened: the map is empty");
     } else {
         // The world's map, loaded as the screen builder loads it.
         CTileMap& map = *world.tileMap;
         map.Load(kTileSheet, tiles.firstFrame, tiles.lastFrame, tiles.frameWidth, tiles.frameHeight, false);
-        const bool loaded = map.LoadMap(kMapFile);
+        const bool loaded = map.LoadMap(mapFile);
         const std::size_t cells = std::size_t(map.width) * std::size_t(map.height);
         const MapRecords records = ReadRecordLines(file, cells);
         if (!loaded) {

@@ -1,0 +1,43 @@
+// What the XML and JSON readers of Tiled files share: reading a file,
+// checking a grid's size, placing a tileset and telling the formats apart.
+#pragma once
+
+#include <string>
+
+#include "map/TiledMap.h"
+
+/// Layer groups nested deeper than this are refused rather than walked.
+constexpr int kMaxGroupDepth = 100;
+
+/// The whole file as bytes. Throws CMapError when it cannot be read.
+std::string ReadWholeFile(const std::string& file);
+
+/// The line of offset in text, 1-based.
+int LineOfOffset(const std::string& text, std::size_t offset);
+
+/// Throws CMapError for a grid (what: "the map", "layer "x"") of no cells
+/// or of more cells than the game holds.
+void CheckGridSize(const std::string& file, const std::string& what, int width, int height);
+
+/// A tileset's firstgid, which Tiled counts from 1. Throws CMapError below.
+std::uint32_t FirstGid(const std::string& file, std::int64_t firstGid);
+
+/// Fills in the columns and tile count that an older tileset leaves out,
+/// from its image's size.
+void CompleteTileset(TiledTileset& tileset, int imageWidth, int imageHeight);
+
+/// The path of a file that file names by source, relative to file's folder.
+std::string BesideFile(const std::string& file, const std::string& source);
+
+/// True for a name ending in .tmx or .tsx (XML); false for .tmj, .tsj or
+/// .json (JSON). Throws CMapError for any other name.
+bool IsXmlFile(const std::string& file);
+
+/// The XML and JSON readers of maps and tilesets.
+TiledMap ReadTmx(const std::string& file);
+TiledMap ReadTiledJson(const std::string& file);
+TiledTileset ReadTsx(const std::string& file);
+TiledTileset ReadTilesetJson(const std::string& file);
+
+/// The tileset named by an external reference: read by its extension.
+TiledTileset ReadExternalTileset(const std::string& file);
