@@ -89,7 +89,7 @@ std::vector<std::uint8_t> DecodeBase64(std::string_view text, const LayerPlace& 
         }
     }
     // What is left over must be padding bits, as many as the '=' say.
-    const bool whole = (held == 0 && padding == 0) || (held == 2 && padding == 2) || (held == 4 && padding == 1);
+    const bool whole = (held == 0 && padding == 0) || (held == 4 && padding == 2) || (held == 2 && padding == 1);
     if (!whole || (bits & ((1u << held) - 1)) != 0) FailLayer(place, "the Base64 data is damaged or truncated");
     return bytes;
 }
