@@ -23,19 +23,7 @@ namespace fs = std::filesystem;
 
 /// 8 x 8 cells whose unused values run to both ends of 32 bits, written in
 /// hexadecimal and octal too, with open tiles on both spawn points.
-std::string ValuesMap()
-{
-    std::string text = "values test map: 0x10 and 010 in the title\n010 0x8\n";
-    for (int cell = 0; cell < 64; ++cell) {
-        const bool boatSpawn = cell == 63;
-        const std::string tile = boatSpawn ? "0x54" : std::to_string(cell % 14 + 14 * (cell % 5 == 4 ? 1 : 0));
-        const std::string aux1 = cell == 0 ? "-2147483648" : cell == 1 ? "2147483647" : std::to_string(cell * 7 - 100);
-        const std::string aux3 = cell % 9 == 0 ? "0x7fffffff" : "0";
-        const std::string aux4 = cell % 11 == 0 ? "-017" : "0";
-        text += aux1 + " " + tile + " " + aux3 + " " + aux4 + (cell % 8 == 7 ? "\n" : "  ");
-    }
-    return text;
-}
+const std::string kValuesMap = std::string(DUNMARCH_SOURCE_DIR) + "/tests/tools/maps/values.gem";
 
 std::string ReadText(const std::string& path)
 {
@@ -91,7 +79,7 @@ TEST_F(MapRoundTripTest, TheDefaultMapAndOneOfExtremeValuesComeBackIdentical)
     EXPECT_EQ(ReadText(tmx).find("aux"), std::string::npos) << "values that are 0 everywhere are not written";
 
     const std::string game = CopyOfDefaultData();
-    folder.Write("data/map.gem", ValuesMap());
+    fs::copy_file(kValuesMap, folder.File("data/map.gem"), fs::copy_options::overwrite_existing);
     ExportMap(game, folder.File("values.tmx"));
     for (const char* property : {"name=\"aux1\"", "name=\"aux3\"", "name=\"aux4\"", "name=\"title\""}) {
         EXPECT_NE(ReadText(folder.File("values.tmx")).find(property), std::string::npos) << property;
