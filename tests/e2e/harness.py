@@ -158,9 +158,10 @@ class Image:
 
 
 class Game:
-    """One run of the game binary in a fresh working directory."""
+    """One run of the game binary in a fresh working directory, with the
+    command-line arguments args."""
 
-    def __init__(self, options, display=None, env=None):
+    def __init__(self, options, display=None, env=None, args=()):
         self.options = options
         self.display = display
         self.workdir = tempfile.mkdtemp(prefix="dunmarch-e2e-")
@@ -173,7 +174,7 @@ class Game:
         master, slave = pty.openpty()
         self._stderr = open(os.path.join(self.workdir, "stderr.txt"), "wb")
         self.process = subprocess.Popen(
-            [options.game], cwd=self.workdir, env=env, stdin=subprocess.DEVNULL,
+            [options.game, *args], cwd=self.workdir, env=env, stdin=subprocess.DEVNULL,
             stdout=slave, stderr=self._stderr, preexec_fn=_die_with_parent)
         os.close(slave)
         self._reader = threading.Thread(target=self._read, args=(master,), daemon=True)
