@@ -1,6 +1,8 @@
 // Checking the map: both tile sheets, the map file's size and records, the
 // tiles and terrain classes of its cells, and the tiles the creation
 // buttons put their units on.
+#include <iterator>
+#include <sstream>
 #include <vector>
 
 #include "check/Checks.h"
@@ -35,7 +37,12 @@ struct MapRecords
 MapRecords ReadRecordLines(CKeyedFile& file, std::size_t cells)
 {
     MapRecords records;
-    std::istream& in = file.Stream();
+    // Read from memory: every value's line needs the stream's position,
+    // which a file stream asks the system for on each call.
+    std::istream& stream = file.Stream();
+    stream.clear();
+    stream.seekg(0);
+    std::istringstream in(std::string(std::istreambuf_iterator<char>(stream), {}));
     in.ignore(CTileMap::titleLength + 1, '\n');
     std::int32_t value = 0;
     ExtractInt(in, value);
