@@ -68,14 +68,15 @@ void CheckCells(CKeyedFile& file, const CTileMap& map, const MapRecords& records
         const int x = int(cell % std::size_t(map.width));
         const int y = int(cell / std::size_t(map.width));
         const MapCell& at = *map.CellAt(x, y);
-        const std::string tile = "cell " + Tile(x, y) + ": tile " + std::to_string(at.tile);
+        // Made only for a cell that is reported: a large map has millions.
+        auto tile = [&]() { return "cell " + Tile(x, y) + ": tile " + std::to_string(at.tile); };
         if (at.tile < 0 || at.tile >= map.frameCount) {
             file.Report(records.lines[cell], Severity::error,
-                        tile + " lies outside the tile sheet (0 to " + std::to_string(map.frameCount - 1) +
+                        tile() + " lies outside the tile sheet (0 to " + std::to_string(map.frameCount - 1) +
                             "), so the cell is drawn with the frame drawn before it");
         } else if (at.terrain < 0 || at.terrain >= kTerrainClasses) {
             file.Report(records.lines[cell], Severity::error,
-                        tile + " has terrain class " + std::to_string(at.terrain) +
+                        tile() + " has terrain class " + std::to_string(at.terrain) +
                             ", outside 0 to 15: no unit can enter it");
         }
     }
