@@ -19,7 +19,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "tools"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 import tiled_tests  # noqa: E402
 
 
@@ -152,7 +152,7 @@ def tiled_seeds(map_tool, data, out):
     """Seeds named sheet.tmx's way: their tileset is sheet.tsx, which the
     targets write beside the input."""
     work = tempfile.mkdtemp(prefix="dunmarch-corpus-")
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=work, XDG_RUNTIME_DIR=work)
+    env = tiled_tests.tiled_env(work)
     have_tiled = shutil.which("tiled") is not None
     try:
         for label, gem in (("small", tiled_tests.VALUES_MAP), ("default", os.path.join(data, "map.gem"))):

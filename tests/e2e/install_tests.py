@@ -12,6 +12,7 @@ import xml.etree.ElementTree as ElementTree
 
 import gamedata
 import harness
+import tiled_tests
 from harness import Game, VirtualDisplay, check
 
 INSTALLED_FILES = [
@@ -174,9 +175,8 @@ def tiled_map(installation):
     data.text = ",".join(str(gid) for gid in gids)
     tree.write(tmx, encoding="UTF-8", xml_declaration=True)
     tmj = os.path.join(folder, "painted.tmj")
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=installation.root,
-               XDG_RUNTIME_DIR=installation.root)
-    done = subprocess.run(["tiled", "--export-map", "json", tmx, tmj], capture_output=True, env=env,
+    done = subprocess.run(["tiled", "--export-map", "json", tmx, tmj], capture_output=True,
+                          env=tiled_tests.tiled_env(installation.root),
                           timeout=harness.WAIT_SECONDS * 3)
     check(done.returncode == 0, "Tiled could not save the map: %r" % done.stderr)
     return tmj

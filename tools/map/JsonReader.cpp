@@ -69,12 +69,7 @@ TiledTileset ReadTilesetObject(const std::string& file, const Json& object)
     TiledTileset tileset;
     tileset.file = file;
     tileset.name = Text(object, "name");
-    tileset.tileWidth = SmallInt(file, object, "tilewidth", 0);
-    tileset.tileHeight = SmallInt(file, object, "tileheight", 0);
-    tileset.columns = SmallInt(file, object, "columns", 0);
-    tileset.tileCount = SmallInt(file, object, "tilecount", 0);
-    tileset.margin = SmallInt(file, object, "margin", 0);
-    tileset.spacing = SmallInt(file, object, "spacing", 0);
+    for (const TilesetKey& key : kTilesetKeys) tileset.*key.field = SmallInt(file, object, key.name, 0);
     CompleteTileset(tileset, SmallInt(file, object, "imagewidth", 0), SmallInt(file, object, "imageheight", 0));
     return tileset;
 }
@@ -105,7 +100,7 @@ std::vector<std::uint32_t> ReadLayerData(const Json& layer, const LayerPlace& pl
 
 void ReadLayers(const std::string& file, const Json& parent, TiledMap& map, int depth = 0)
 {
-    if (depth > kMaxGroupDepth) throw CMapError(file, "its groups are nested more than " + std::to_string(kMaxGroupDepth) + " deep");
+    CheckGroupDepth(file, depth);
     const auto layers = parent.find("layers");
     if (layers == parent.end() || !layers->is_array()) return;
     for (const Json& node : *layers) {
@@ -122,11 +117,7 @@ void ReadLayers(const std::string& file, const Json& parent, TiledMap& map, int 
         layer.height = SmallInt(file, node, "height", map.height);
         layer.properties = ReadProperties(node);
         layer.chunked = node.contains("chunks");
-        if (!layer.chunked) {
-            CheckGridSize(file, "layer \"" + layer.name + "\"", layer.width, layer.height);
-            layer.gids = ReadLayerData(node, LayerPlace{file, layer.name, layer.width, layer.height});
-        }
-        map.layers.push_back(std::move(layer));
+        AddTileLayer(map, file, std::move(layer), [&node](const LayerPlace& place) { return ReadLayerData(node, place); });
     }
 }
 

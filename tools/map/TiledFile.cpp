@@ -46,6 +46,13 @@ void CheckGridSize(const std::string& file, const std::string& what, int width, 
     }
 }
 
+void CheckGroupDepth(const std::string& file, int depth)
+{
+    if (depth > kMaxGroupDepth) {
+        throw CMapError(file, "its groups are nested more than " + std::to_string(kMaxGroupDepth) + " deep");
+    }
+}
+
 std::uint32_t FirstGid(const std::string& file, std::int64_t firstGid)
 {
     if (firstGid < 1 || firstGid > std::int64_t(~kGidFlipBits)) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
+#include "map/LayerData.h"
 #include "map/TiledMap.h"
 
 /// Layer groups nested deeper than this are refused rather than walked.
@@ -21,6 +23,21 @@ void CheckGridSize(const std::string& file, const std::string& what, int width, 
 
 /// A tileset's firstgid, which Tiled counts from 1. Throws CMapError below.
 std::uint32_t FirstGid(const std::string& file, std::int64_t firstGid);
+
+/// Throws CMapError for layer groups nested deeper than kMaxGroupDepth.
+void CheckGroupDepth(const std::string& file, int depth);
+
+/// Adds layer to map; unless it is stored in chunks, its size is checked
+/// first and its gids are decode(place) of its place.
+template <typename Decode>
+void AddTileLayer(TiledMap& map, const std::string& file, TiledLayer layer, const Decode& decode)
+{
+    if (!layer.chunked) {
+        CheckGridSize(file, "layer \"" + layer.name + "\"", layer.width, layer.height);
+        layer.gids = decode(LayerPlace{file, layer.name, layer.width, layer.height});
+    }
+    map.layers.push_back(std::move(layer));
+}
 
 /// Fills in the columns and tile count that an older tileset leaves out,
 /// from its image's size.

@@ -26,6 +26,18 @@ struct TiledTileset
     int spacing = 0;           ///< pixels between them
 };
 
+/// The whole-number keys of a tileset, the same in XML and JSON.
+struct TilesetKey
+{
+    const char* name;          ///< attribute or member name
+    int TiledTileset::*field;  ///< where it goes; 0 when absent
+};
+inline constexpr TilesetKey kTilesetKeys[] = {
+    {"tilewidth", &TiledTileset::tileWidth}, {"tileheight", &TiledTileset::tileHeight},
+    {"columns", &TiledTileset::columns},     {"tilecount", &TiledTileset::tileCount},
+    {"margin", &TiledTileset::margin},       {"spacing", &TiledTileset::spacing},
+};
+
 /// A tile layer, its gids decoded from whatever encoding it was stored in.
 struct TiledLayer
 {

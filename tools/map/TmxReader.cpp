@@ -56,12 +56,7 @@ TiledTileset ReadTilesetElement(const std::string& file, const pugi::xml_node& n
     TiledTileset tileset;
     tileset.file = file;
     tileset.name = node.attribute("name").value();
-    tileset.tileWidth = IntAttribute(file, node, "tilewidth", 0);
-    tileset.tileHeight = IntAttribute(file, node, "tileheight", 0);
-    tileset.columns = IntAttribute(file, node, "columns", 0);
-    tileset.tileCount = IntAttribute(file, node, "tilecount", 0);
-    tileset.margin = IntAttribute(file, node, "margin", 0);
-    tileset.spacing = IntAttribute(file, node, "spacing", 0);
+    for (const TilesetKey& key : kTilesetKeys) tileset.*key.field = IntAttribute(file, node, key.name, 0);
     const pugi::xml_node image = node.child("image");
     CompleteTileset(tileset, IntAttribute(file, image, "width", 0), IntAttribute(file, image, "height", 0));
     return tileset;
@@ -90,7 +85,7 @@ std::vector<std::uint32_t> ReadLayerData(const pugi::xml_node& data, const Layer
 
 void ReadLayers(const std::string& file, const pugi::xml_node& parent, TiledMap& map, int depth = 0)
 {
-    if (depth > kMaxGroupDepth) throw CMapError(file, "its groups are nested more than " + std::to_string(kMaxGroupDepth) + " deep");
+    CheckGroupDepth(file, depth);
     for (const pugi::xml_node node : parent.children()) {
         const std::string kind = node.name();
         if (kind == "group") {
@@ -105,11 +100,7 @@ void ReadLayers(const std::string& file, const pugi::xml_node& parent, TiledMap&
         layer.properties = ReadProperties(node);
         const pugi::xml_node data = node.child("data");
         layer.chunked = bool(data.child("chunk"));
-        if (!layer.chunked) {
-            CheckGridSize(file, "layer \"" + layer.name + "\"", layer.width, layer.height);
-            layer.gids = ReadLayerData(data, LayerPlace{file, layer.name, layer.width, layer.height});
-        }
-        map.layers.push_back(std::move(layer));
+        AddTileLayer(map, file, std::move(layer), [&data](const LayerPlace& place) { return ReadLayerData(data, place); });
     }
 }
 

@@ -3,12 +3,11 @@ by Tiled (as JSON, back as XML, with the tileset embedded, and in every
 layer encoding Tiled writes) imports to identical cells, and Tiled's own
 renderer draws our export pixel for pixel as dunmarch-map render does.
 
-usage: tiled_tests.py --map-tool PROGRAM --run-dir BUILD CASE | --list
-Tiled runs headless (QT_QPA_PLATFORM=offscreen); without it the cases are
-skipped (status 77).
+Run as the other end-to-end modules are (see harness.main); dunmarch-map is
+the program beside the game. Tiled runs headless (QT_QPA_PLATFORM=offscreen);
+without it the cases are skipped (status 77).
 """
 
-import argparse
 import base64
 import gzip
 import json
@@ -20,25 +19,16 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 import zlib
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from gamedata import c_integer  # noqa: E402
+import harness
+from gamedata import c_integer
+from harness import TestFailure, check
 
-SKIP = 77
-TIMEOUT_SECONDS = 60
-VALUES_MAP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "maps", "values.gem")
+TIMEOUT_SECONDS = 30
+VALUES_MAP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "maps", "values.gem")
 # Tiled's layer formats: (encoding, compression) as it writes them in XML,
 # None for the deprecated one <tile> element a cell.
 ENCODINGS = [("csv", None), ("base64", None), ("base64", "zlib"), ("base64", "gzip"), ("base64", "zstd"),
              (None, None)]
-
-
-class TestFailure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise TestFailure(message)
 
 
 def run(*args, **kwargs):
@@ -47,6 +37,11 @@ def run(*args, **kwargs):
                                                           done.stdout.decode(errors="replace"),
                                                           done.stderr.decode(errors="replace")))
     return done.stdout
+
+
+def tiled_env(folder):
+    """The environment for Tiled, headless, its settings kept in folder."""
+    return dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=folder, XDG_RUNTIME_DIR=folder)
 
 
 def map_cells(path):
@@ -71,8 +66,7 @@ class Workbench:
             shutil.copyfile(map_file, os.path.join(self.data, "map.gem"))
         self.work = os.path.join(self.root, "tiled")
         os.mkdir(self.work)
-        self.env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=self.root,
-                        XDG_RUNTIME_DIR=self.root)
+        self.env = tiled_env(self.root)
         self.original = map_cells(os.path.join(self.data, "map.gem"))
 
     def path(self, name):
@@ -82,7 +76,7 @@ class Workbench:
         run("tiled", *args, env=self.env)
 
     def map_tool(self, *args):
-        return run(self.options.map_tool, *args)
+        return run(os.path.join(os.path.dirname(self.options.game), "dunmarch-map"), *args)
 
     def export(self):
         self.map_tool("export", self.data, self.path("map.tmx"))
@@ -212,18 +206,33 @@ def tiled_draws_as_render(options, map_file):
         bench.close()
 
 
+def with_tiled(case):
+    """Marks a case that runs Tiled but no X server; skipped without Tiled."""
+    def run_case(options):
+        if not (shutil.which("tiled") and shutil.which("tmxrasterizer")):
+            print("Tiled is not installed: skipped")
+            sys.exit(harness.SKIP)
+        case(options)
+    run_case.__name__ = case.__name__
+    return harness.without_x(run_case)
+
+
+@with_tiled
 def default_map_round_trips_through_tiled(options):
     round_trip(options, None)
 
 
+@with_tiled
 def map_of_values_round_trips_through_tiled(options):
     round_trip(options, VALUES_MAP)
 
 
+@with_tiled
 def tiled_draws_the_default_map_as_render_does(options):
     tiled_draws_as_render(options, None)
 
 
+@with_tiled
 def tiled_draws_the_map_of_values_as_render_does(options):
     tiled_draws_as_render(options, VALUES_MAP)
 
@@ -235,31 +244,5 @@ CASES = [
     tiled_draws_the_map_of_values_as_render_does,
 ]
 
-
-def main():
-    cases = {case.__name__: case for case in CASES}
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--map-tool")
-    parser.add_argument("--run-dir")
-    parser.add_argument("--list", action="store_true")
-    parser.add_argument("case", nargs="?")
-    options = parser.parse_args()
-    if options.list:
-        print(";".join(cases))
-        return 0
-    if options.case not in cases:
-        parser.error("unknown case %r; known: %s" % (options.case, ", ".join(cases)))
-    if not (shutil.which("tiled") and shutil.which("tmxrasterizer")):
-        print("Tiled is not installed: skipped")
-        return SKIP
-    try:
-        cases[options.case](options)
-    except TestFailure as failure:
-        print("FAILED:", failure)
-        return 1
-    print("passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(harness.main(CASES))
