@@ -244,12 +244,34 @@ def launcher_refuses_a_map_that_does_not_import(options):
             check(done.returncode == status, "%r ended with %d, expected %d" % (arguments, done.returncode, status))
 
 
+@harness.without_x
+def launcher_plays_a_data_folder_of_the_players(options):
+    with Installation(options) as installation:
+        mod = os.path.join(installation.root, "my mod")
+        shutil.copytree(os.path.join(installation.prefix, "share", "dunmarch", "data"), mod)
+        xdg = os.path.join(installation.root, "xdg")
+        # Without a display the game ends at once, after writing its report
+        # into the log of the folder it was started in.
+        env = {k: v for k, v in installation.env(os.environ, xdg).items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env["SDL_VIDEODRIVER"] = "x11"
+        done = subprocess.run([installation.options.game, "--data", mod], capture_output=True, env=env,
+                              timeout=harness.WAIT_SECONDS)
+        check(done.returncode == 1, "exit status %d, expected 1 without a display" % done.returncode)
+        play = os.path.join(xdg, "dunmarch", "play")
+        check(len(log_of(play)) == 1, "the game did not start in the play folder: %r" % os.listdir(xdg))
+        for name in ("map.gem", "windows.dat", "palette.bmp"):
+            link = os.path.join(play, "data", name)
+            check(os.path.realpath(link) == os.path.realpath(os.path.join(mod, name)), "%s links to %s" %
+                  (name, os.path.realpath(link)))
+
+
 CASES = [
     installed_game_runs_in_the_players_folder,
     launcher_falls_back_to_home_and_keeps_a_players_data,
     launcher_lists_its_options_and_refuses_unknown_ones,
     launcher_plays_a_map_made_in_tiled,
     launcher_refuses_a_map_that_does_not_import,
+    launcher_plays_a_data_folder_of_the_players,
 ]
 
 if __name__ == "__main__":

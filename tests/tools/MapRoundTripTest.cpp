@@ -149,6 +149,7 @@ TEST_F(MapRoundTripTest, ExitStatusTellsUsageFailureAndTheCheckersErrors)
     EXPECT_EQ(RunMapTool("import " + folder.File("map.tmx") + " " + folder.Path()), 2) << "a folder not named data";
     EXPECT_EQ(RunMapTool("import " + folder.File("map.tmx") + " " + data + " --fill grass"), 2);
     EXPECT_EQ(RunMapTool("export " + data + " " + folder.File("x.tmx") + " --out y"), 2);
+    EXPECT_EQ(RunMapTool("export " + data + " " + folder.File("x.tsx")), 2) << "the map would overwrite its tileset";
     EXPECT_EQ(RunMapTool("convert " + data + " " + folder.File("x.tmx")), 2);
     EXPECT_EQ(RunMapTool("render " + data), 2);
 }

@@ -111,6 +111,11 @@ int main(int argc, char** argv)
     if (command != "export" && !importing && command != "render") return Usage("unknown command " + command);
     if (arguments->files.size() != 2) return Usage(command + " takes two files");
     if (!importing && (arguments->out || arguments->fill)) return Usage("--out and --fill belong to import");
+    // The tileset goes beside the map under the same name, so only a .tmx
+    // name keeps the two apart.
+    if (command == "export" && std::filesystem::path(arguments->files[1]).extension() != ".tmx") {
+        return Usage("export writes a Tiled map whose name ends in .tmx");
+    }
 
     const std::string& dataFolder = arguments->files[importing ? 1 : 0];
     const auto gameFolder = GameFolderOf(dataFolder);
