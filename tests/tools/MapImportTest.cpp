@@ -331,7 +331,7 @@ const BrokenCase kBroken[] = {
     {"empty cells", "map.tmx", "1,2,3,15,16", "1,0,3,0,16",
      kCell + "(1, 0): the cell is empty (and so are 1 more); paint every cell, or import with --fill TILE\n"},
     {"a value property of the wrong length", "map.tmx", "  <data", "  <properties><property name=\"aux3\" value=\"1,2,3\"/></properties>\n  <data",
-     "map.tmx:0: error: layer \"ground\": property aux3 holds 3 values, one for each of the map's 3 x 2 cells are needed\n"},
+     "map.tmx:0: error: layer \"ground\": property aux3 holds 3 values, but the map's 3 x 2 cells need one each\n"},
     {"a title on two lines", "map.tmx", " <tileset", " <properties><property name=\"title\">two\nlines</property></properties>\n <tileset",
      "map.gem:0: error: the title holds a line break, but the map file's title is one line\n"},
 };

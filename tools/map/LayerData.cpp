@@ -7,9 +7,9 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 
 #include "map/MapError.h"
 

@@ -105,8 +105,8 @@ std::vector<std::int32_t> AuxValues(const TiledMap& map, const TiledLayer& layer
     }
     if (values.size() != count) {
         throw CMapError(map.file, "layer \"" + layer.name + "\": property " + name + " holds " +
-                                  std::to_string(values.size()) + " values, one for each of the map's " +
-                                  Size(map.width, map.height) + " cells are needed");
+                                  std::to_string(values.size()) + " values, but the map's " + Size(map.width, map.height) +
+                                  " cells need one each");
     }
     return values;
 }

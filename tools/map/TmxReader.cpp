@@ -7,23 +7,16 @@
 
 namespace {
 
-/// A parsed XML file: the document and its text, for the line of an error.
-struct XmlFile
+/// Parses file into document; its root element must be root.
+void Load(pugi::xml_document& document, const std::string& file, const char* root)
 {
-    pugi::xml_document document;
-    std::string file;
-};
-
-void Load(XmlFile& xml, const std::string& file, const char* root)
-{
-    xml.file = file;
     const std::string text = ReadWholeFile(file);
-    const pugi::xml_parse_result result = xml.document.load_buffer(text.data(), text.size());
+    const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
     if (!result) {
         throw CMapError(file, std::string("is damaged or truncated XML: ") + result.description(),
                         LineOfOffset(text, std::size_t(result.offset)));
     }
-    if (!xml.document.child(root)) throw CMapError(file, std::string("is not a Tiled file: it has no <") + root + "> element");
+    if (!document.child(root)) throw CMapError(file, std::string("is not a Tiled file: it has no <") + root + "> element");
 }
 
 /// An integer attribute; fallback when it is absent, an error when it is
@@ -108,16 +101,16 @@ void ReadLayers(const std::string& file, const pugi::xml_node& parent, TiledMap&
 
 TiledTileset ReadTsx(const std::string& file)
 {
-    XmlFile xml;
-    Load(xml, file, "tileset");
-    return ReadTilesetElement(file, xml.document.child("tileset"));
+    pugi::xml_document document;
+    Load(document, file, "tileset");
+    return ReadTilesetElement(file, document.child("tileset"));
 }
 
 TiledMap ReadTmx(const std::string& file)
 {
-    XmlFile xml;
-    Load(xml, file, "map");
-    const pugi::xml_node root = xml.document.child("map");
+    pugi::xml_document document;
+    Load(document, file, "map");
+    const pugi::xml_node root = document.child("map");
     TiledMap map;
     map.file = file;
     map.width = IntAttribute(file, root, "width", 0);
