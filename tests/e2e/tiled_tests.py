@@ -1,7 +1,8 @@
 """The map converter with the real Tiled: our export opened and saved again
 by Tiled (as JSON, back as XML, with the tileset embedded, and in every
-layer encoding Tiled writes) imports to identical cells, and Tiled's own
-renderer draws our export pixel for pixel as dunmarch-map render does.
+layer encoding Tiled writes) imports to identical cells; Tiled's saves
+broken afterwards give their exact errors; and Tiled's own renderer draws
+our export pixel for pixel as dunmarch-map render does.
 
 Run as the other end-to-end modules are (see harness.main); dunmarch-map is
 the program beside the game. Tiled runs headless (QT_QPA_PLATFORM=offscreen);
@@ -182,6 +183,16 @@ def round_trip(options, map_file):
         bench.close()
 
 
+def check_refused(bench, tiled_file, error):
+    """The import of tiled_file fails with exactly error and writes nothing."""
+    gem = bench.path("refused.gem")
+    done = subprocess.run([os.path.join(os.path.dirname(bench.options.game), "dunmarch-map"), "import", tiled_file,
+                           bench.data, "--out", gem], capture_output=True, timeout=TIMEOUT_SECONDS)
+    check(done.returncode == 1, "%s: status %d, expected 1" % (tiled_file, done.returncode))
+    check(done.stderr.decode() == error, "%s: printed %r, expected %r" % (tiled_file, done.stderr.decode(), error))
+    check(not os.path.exists(gem), "%s: a map was written" % tiled_file)
+
+
 def rgb_bytes(png):
     """Width, height and the RGB bytes of a PNG, through ImageMagick."""
     size = run("identify", "-format", "%w %h", png).split()
@@ -218,6 +229,44 @@ def with_tiled(case):
 
 
 @with_tiled
+def tiled_saves_broken_after_it_give_their_errors(options):
+    bench = Workbench(options, VALUES_MAP)
+    try:
+        tmx = bench.export()
+        bench.tiled("--export-map", "json", tmx, bench.path("map.tmj"))
+        with open(bench.path("map.tmj")) as stream:
+            text = stream.read()
+        cut = bench.path("cut.tmj")
+        with open(cut, "w") as stream:
+            stream.write(text[:len(text) // 2])
+        check_refused(bench, cut, "%s:%d: error: is damaged or truncated JSON\n" % (cut, text[:len(text) // 2].count("\n") + 1))
+
+        # A flipped tile: Tiled's flag for a horizontal flip on cell (2, 1).
+        saved = json.loads(text)
+        layer = saved["layers"][0]
+        layer["data"][8 + 2] |= 0x80000000
+        flipped = bench.path("flipped.tmj")
+        with open(flipped, "w") as stream:
+            json.dump(saved, stream)
+        check_refused(bench, flipped, "%s:0: error: layer \"tiles\", cell (2, 1): the tile is flipped or rotated, "
+                      "but the game draws tiles only as the sheet holds them\n" % flipped)
+
+        # Tiled's zlib save with the end of its block lost.
+        given = bench.path("given.tmx")
+        write_encoded(tmx, given, "base64", "zlib", bench.path("gids.raw"))
+        bench.tiled("--export-map", "tmx", given, bench.path("zlib.tmx"))
+        tree = ElementTree.parse(bench.path("zlib.tmx"))
+        data = tree.getroot().find("layer/data")
+        data.text = data.text.strip()[:-8]
+        data.text += "=" * (-len(data.text) % 4)
+        tree.write(bench.path("short.tmx"), encoding="UTF-8", xml_declaration=True)
+        check_refused(bench, bench.path("short.tmx"), "%s:0: error: layer \"tiles\": the zlib-compressed data is "
+                      "damaged or truncated\n" % bench.path("short.tmx"))
+    finally:
+        bench.close()
+
+
+@with_tiled
 def default_map_round_trips_through_tiled(options):
     round_trip(options, None)
 
@@ -238,6 +287,7 @@ def tiled_draws_the_map_of_values_as_render_does(options):
 
 
 CASES = [
+    tiled_saves_broken_after_it_give_their_errors,
     default_map_round_trips_through_tiled,
     map_of_values_round_trips_through_tiled,
     tiled_draws_the_default_map_as_render_does,
