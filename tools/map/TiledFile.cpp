@@ -2,6 +2,7 @@
 #include "map/TiledFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
