@@ -109,20 +109,20 @@ int ColumnAt(TerrainRow row, int x, int y)
 
 }  // namespace
 
-std::string MakeMapFile()
+std::optional<GameMap> MakeDefaultMap()
 {
-    std::string text = "Dunmarch default map: home base north-west, lake south-west, river east\n";
-    text += std::to_string(kMapSize) + " " + std::to_string(kMapSize) + "\n";
+    GameMap map;
+    map.title = "Dunmarch default map: home base north-west, lake south-west, river east";
+    map.width = kMapSize;
+    map.height = kMapSize;
     for (int y = 0; y < kMapSize; ++y) {
-        if (std::strlen(kDrawing[y]) != std::size_t(kMapSize)) return {};
+        if (std::strlen(kDrawing[y]) != std::size_t(kMapSize)) return std::nullopt;
         for (int x = 0; x < kMapSize; ++x) {
             const char* found = std::strchr(kLetters, kDrawing[y][x]);
-            if (!found || *found == '\0') return {};
+            if (!found || *found == '\0') return std::nullopt;
             const TerrainRow row = kLetterRows[found - kLetters];
-            const int tile = row * kTilesPerRow + ColumnAt(row, x, y);
-            text += (x ? "  0 " : "0 ") + std::to_string(tile) + " 0 0";
+            map.cells.push_back(MapCell{0, row * kTilesPerRow + ColumnAt(row, x, y), 0, 0, -1, row});
         }
-        text += "\n";
     }
-    return text;
+    return map;
 }

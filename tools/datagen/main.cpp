@@ -15,6 +15,7 @@
 #include "Sprites.h"
 #include "Terrain.h"
 #include "Widgets.h"
+#include "map/MapError.h"
 
 namespace {
 
@@ -46,15 +47,15 @@ bool Save(const CImage& image, const std::string& folder, const char* file)
 
 int WriteMap(const char* path)
 {
-    const std::string text = MakeMapFile();
-    if (text.empty()) {
+    const std::optional<GameMap> map = MakeDefaultMap();
+    if (!map) {
         std::fprintf(stderr, "datagen: the map drawing is broken\n");
         return 1;
     }
-    std::FILE* file = std::fopen(path, "wb");
-    const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (!file || std::fclose(file) != 0 || !written) {
-        std::fprintf(stderr, "datagen: cannot write %s\n", path);
+    try {
+        WriteGameMap(*map, path);
+    } catch (const CMapError& error) {
+        std::fprintf(stderr, "datagen: %s: %s\n", error.file.c_str(), error.what());
         return 1;
     }
     return 0;
