@@ -41,17 +41,69 @@ int DigitValue(int c)
 }
 
 /// The next character without taking it. Unlike istream::peek, looking
-/// again after reaching the end does not fail the stream.
-int Peek(std::istream& in)
+/// again after reaching the end does not fail the stream. Otherwise it acts
+/// as peek does, on the stream's buffer directly: the sentry that peek and
+/// get build for every character was most of the time of loading a large map.
+[[gnu::always_inline]] inline int Peek(std::istream& in)
 {
-    return in.eof() ? kEnd : in.peek();
+    if (in.eof()) return kEnd;
+    if (!in.good()) {
+        // The failed sentry of peek.
+        in.setstate(std::ios::failbit);
+        return kEnd;
+    }
+    int c = kEnd;
+    try {
+        c = in.rdbuf()->sgetc();
+    } catch (...) {
+        // A buffer whose read throws (a folder opened as a file) makes the
+        // stream bad, as it does in peek.
+        in.setstate(std::ios::badbit);
+        return kEnd;
+    }
+    if (c == kEnd) in.setstate(std::ios::eofbit);
+    return c;
 }
 
-/// Skips blanks and line ends; leaves the first other character unread.
-void SkipBlanks(std::istream& in)
+/// Takes the character that Peek has just returned; it is in the buffer.
+[[gnu::always_inline]] inline int Take(std::istream& in)
 {
-    while (IsBlank(Peek(in))) in.get();
+    return in.rdbuf()->sbumpc();
 }
+
+/// Skips blanks and line ends; leaves the first other character unread
+/// and returns it (or the end).
+int SkipBlanks(std::istream& in)
+{
+    int c = Peek(in);
+    for (; IsBlank(c); c = Peek(in)) Take(in);
+    return c;
+}
+
+/// Peek that remembers what it saw. A character seen and not taken is still
+/// in the buffer, so looking again would change nothing; the end is looked
+/// at again each time, because on a failed stream each look fails it again.
+class CLookAhead
+{
+public:
+    CLookAhead(std::istream& in, int seen) : in(in), next(seen) {}
+
+    int Peek()
+    {
+        if (next == kEnd) next = ::Peek(in);
+        return next;
+    }
+
+    int Take()
+    {
+        next = kEnd;
+        return ::Take(in);
+    }
+
+private:
+    std::istream& in;  ///< the stream read
+    int next;          ///< the character seen and not taken, or kEnd
+};
 
 /// Takes everything up to and including the next line end. Over-long lines
 /// are passed over whole, so the next search starts on a real line.
@@ -69,7 +121,7 @@ bool ReadWord(std::istream& in, std::string& word)
     if (!in) return false;
     SkipBlanks(in);
     for (int c = Peek(in); c != kEnd && !IsBlank(c); c = Peek(in)) {
-        in.get();
+        Take(in);
         if (word.size() <= kMaxWord) word.push_back(char(c));
     }
     if (word.empty()) {
@@ -89,13 +141,13 @@ std::string ReadRestOfLine(std::istream& in, std::size_t limit)
         const int c = Peek(in);
         if (c == kEnd) break;
         if (c == '\n') {
-            in.get();
+            Take(in);
             break;
         }
         if (c == '\r') {
-            in.get();
+            Take(in);
             if (Peek(in) == '\n') {
-                in.get();
+                Take(in);
                 break;
             }
             // A lone CR is an ordinary character of the value.
@@ -107,7 +159,7 @@ std::string ReadRestOfLine(std::istream& in, std::size_t limit)
             continue;
         }
         if (text.size() >= limit) break;
-        in.get();
+        Take(in);
         text.push_back(char(c));
     }
     return text;
@@ -122,7 +174,7 @@ void ExtractFloat(std::istream& in, float& out)
     std::string text;
     auto take = [&in, &text]() {
         if (text.size() >= kMaxRealText) return false;
-        text.push_back(char(in.get()));
+        text.push_back(char(Take(in)));
         return true;
     };
     auto takeDigits = [&in, &take]() {
@@ -247,32 +299,34 @@ bool FindGluedKey(std::istream& in, const char* key, bool fromStart, char commen
 bool ExtractInt(std::istream& in, std::int32_t& out)
 {
     if (!in) return false;
-    SkipBlanks(in);
-    if (Peek(in) == kEnd) {
+    CLookAhead text(in, SkipBlanks(in));
+    if (text.Peek() == kEnd) {
         in.setstate(std::ios::failbit);
         return false;
     }
     std::size_t taken = 0;
-    auto take = [&in, &taken]() {
+    auto take = [&text, &taken]() {
         ++taken;
-        return in.get();
+        return text.Take();
     };
     bool negative = false;
-    if (Peek(in) == '+' || Peek(in) == '-') negative = take() == '-';
+    if (text.Peek() == '+' || text.Peek() == '-') negative = take() == '-';
     int base = 10;
     bool digits = false;
     std::int64_t value = 0;
-    if (Peek(in) == '0') {
+    if (text.Peek() == '0') {
         take();
         digits = true;
         base = 8;
-        if ((Peek(in) == 'x' || Peek(in) == 'X') && taken < kMaxIntegerText) {
+        if ((text.Peek() == 'x' || text.Peek() == 'X') && taken < kMaxIntegerText) {
             take();
             base = 16;
         }
     }
-    // At most 15 characters fit, so the value cannot overflow 64 bits.
-    while (taken < kMaxIntegerText && IsDigitOfBase(Peek(in), base)) {
+    // At most 15 characters fit, so the value cannot overflow 64 bits. The
+    // character after the 15th is not looked at: at the end of the file
+    // that look would mark the stream's end.
+    while (taken < kMaxIntegerText && IsDigitOfBase(text.Peek(), base)) {
         value = value * base + DigitValue(take());
         digits = true;
     }

@@ -376,4 +376,50 @@ TEST(ExtractIntTest, OnlyBlanksBeforeTheEndLeaveTheOutputUnchanged)
     EXPECT_EQ(out, kOldInt);
 }
 
+TEST(ExtractIntTest, LooksPastAValueOnlyWithinItsFifteenCharacters)
+{
+    // Whether the end of the file was looked at shows in the position
+    // afterwards: once it was, tellg has none to give.
+    struct Read
+    {
+        const char* text;
+        bool read;
+        std::int32_t out;
+        std::streamoff position;  // tellg afterwards; -1: the end was looked at
+    };
+    const Read reads[] = {
+        {"12", true, 12, -1},
+        {"12 ", true, 12, 2},
+        {"123456789012345", true, 2147483647, 15},
+        {"-77777777777777", true, -2147483647 - 1, 15},
+        {"0x", true, 0, -1},
+        {"-", false, 0, -1},
+    };
+    TempDir folder;
+    for (const Read& expected : reads) {
+        std::ifstream file(folder.Write("map.gem", expected.text));
+        std::istringstream text(expected.text);
+        for (std::istream* in : {static_cast<std::istream*>(&file), static_cast<std::istream*>(&text)}) {
+            std::int32_t out = kOldInt;
+            EXPECT_EQ(ExtractInt(*in, out), expected.read) << expected.text;
+            EXPECT_EQ(out, expected.out) << expected.text;
+            EXPECT_EQ(in->eof(), expected.position == -1) << expected.text;
+            EXPECT_EQ(std::streamoff(in->tellg()), expected.position) << expected.text;
+        }
+    }
+}
+
+TEST(ExtractIntTest, AFolderOpenedAsAFileIsABadStream)
+{
+    TempDir folder;
+    std::ifstream in(folder.Path());
+    ASSERT_TRUE(in.is_open());
+    std::int32_t out = kOldInt;
+    EXPECT_FALSE(ExtractInt(in, out));
+    EXPECT_EQ(out, kOldInt);
+    EXPECT_TRUE(in.bad());
+    std::ifstream again(folder.Path());
+    EXPECT_FALSE(FindKey(again, "x", true, '#'));
+}
+
 }  // namespace

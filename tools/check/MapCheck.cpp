@@ -48,17 +48,22 @@ MapRecords ReadRecordLines(CKeyedFile& file, std::size_t cells)
     ExtractInt(in, value);
     ExtractInt(in, value);
     in.clear();
-    records.sizeLine = file.LineBefore(in.tellg());
-    records.lastLine = records.sizeLine;
+    // The end of the last value read; its line is looked up once, at the end.
+    std::streampos lastEnd = in.tellg();
+    records.sizeLine = file.LineBefore(lastEnd);
     for (std::size_t cell = 0; cell < cells; ++cell) {
         int line = 0;
         for (int i = 0; i < kRecordValues; ++i) {
-            if (!ExtractInt(in, value)) return records;
-            if (i == 0) line = file.LineBefore(in.tellg());
-            records.lastLine = file.LineBefore(in.tellg());
+            if (!ExtractInt(in, value)) {
+                records.lastLine = file.LineBefore(lastEnd);
+                return records;
+            }
+            lastEnd = in.tellg();
+            if (i == 0) line = file.LineBefore(lastEnd);
         }
         records.lines.push_back(line);
     }
+    records.lastLine = file.LineBefore(lastEnd);
     return records;
 }
 
