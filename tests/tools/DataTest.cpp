@@ -164,10 +164,10 @@ TEST_F(DefaultData, SheetsAndFontLoadWithTheFramesTheGameAsksFor)
     CImagePalette tiles, miniTiles;
     ASSERT_TRUE(tiles.Load("data/palette.bmp", 0, kLastTile, kTileSize, kTileSize, false));
     ASSERT_TRUE(miniTiles.Load("data/minipalette.bmp", 0, kLastTile, 4, 4, false));
-    // 14 tiles a row, 13 rows: every one of the 182 frames lies inside.
-    EXPECT_EQ(tiles.surface->w, 14 * kTileSize);
+    // 126 tiles a row, 13 rows: every one of the 1638 frames lies inside.
+    EXPECT_EQ(tiles.surface->w, 126 * kTileSize);
     EXPECT_EQ(tiles.surface->h, 13 * kTileSize);
-    EXPECT_EQ(miniTiles.surface->w, 14 * 4);
+    EXPECT_EQ(miniTiles.surface->w, 126 * 4);
     EXPECT_EQ(miniTiles.surface->h, 13 * 4);
 
     CFont font;
