@@ -35,6 +35,7 @@ constexpr TerrainBlend kBlends[] = {
     {kSand, kForest, 0.45f, 0.00f, kShadow, 0.50f, 0.12f, false},
     {kSand, kShallow, 0.40f, 0.02f, kFoam, 0.70f, 0.07f, true},
     {kSand, kDeep, 0.40f, 0.02f, kFoam, 0.75f, 0.08f, true},
+    {kSand, kHills, 0.40f, 0.12f, kNoRim, 0.0f, 0.0f, false},
     {kForest, kHills, 0.40f, 0.10f, kNoRim, 0.0f, 0.0f, false},
     {kHills, kRock, 0.45f, 0.02f, kCrag, 0.45f, 0.07f, true},
     {kShallow, kDeep, 0.45f, 0.15f, kNoRim, 0.0f, 0.0f, false},
