@@ -1,23 +1,22 @@
-// The default map. The tank starts at (5, 5) on the road out of the home
-// base, the boat at (7, 7) in the harbour below it; the harbour opens by a
-// channel into the lake of the south-west, and a river leads from the lake
-// to the east edge under a one-tile bridge. Roads run to three outposts;
-// forest, hills, rock ridges and the bridge make narrow places where units
-// have to wait for each other or go round.
+// Turning a map drawn as text into the map file: every cell gets a tile
+// of its terrain's row, a road or bridge the one for its links, any other
+// cell a variant, mostly a plain one, or a transition tile.
 //
 // The drawing gives one terrain per cell; the tiles blend them at the cell
 // corners. Each corner takes the terrain that spreads furthest among the
 // cells around it (water over beach, beach over grass), so a cell keeps its
 // own class and shows the spreading terrain in the corners it shares with
 // it. A terrain that is one cell wide only survives between two that
-// spread less, which is why the drawing gives harbour and island two cells
-// or more.
+// spread less, which is why the drawings give harbours and islands two
+// cells or more; where a third terrain meets a cell, its corner shows the
+// cell's own terrain, a small step at that corner only.
 #include "MapDesign.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "Blends.h"
 #include "Noise.h"
@@ -25,53 +24,7 @@
 
 namespace {
 
-// One letter per cell:
-//   . grass   , meadow   = road    B bridge   P plaza   s sand
-//   T forest  h hills    m mud     # rock     ~ shallow water
-//   W deep water         r reef
-const char* const kDrawing[kMapSize] = {
-    "............TTT.........................",
-    ".PPPP......TTTTT............hh..........",
-    ".PPPP......TTTTT...........hhhh#....PPP.",
-    ".PPPP......TTTTT..........hhhhhh#...PPP.",
-    ".PPPP.......TTT............hhh......PPP.",
-    "...==================================...",
-    "...=...~~~..........=............=......",
-    "...=.s~~~~~s........=.....T......=.#....",
-    "...=.s~WWW~s........=...TTTTT....=.#....",
-    "...=.s~WWW~s........=..TTTTTTT...=.#....",
-    "..T=.s~~W~~s........=..TTTTTTT...=.#....",
-    ".TT=.ss~W~ss.h......=.TTTTTTTTT..=.#,,,.",
-    "TTT=..s~W~sshhh..PPP=..TTTTTTT...=..,,,.",
-    ".TT=..s~W~ssh#hh.PPP=..TTTTTTT...=..,,,.",
-    "..T=..s~W~sshhh..PPP=...TTTTT....=......",
-    "...=..s~W~s..h......=.....T.hhh..=...T..",
-    "...=..s~W~s.........=......hhhhh.=.TTTTT",
-    "...=..s~W~s.........=.....hhhhhhh=.TTTTT",
-    "...=..s~W~s.........=..,..#hhhhhh=TTTTTT",
-    ".PPPP.s~W~s.........=.,,,.h####hh=.TTTTT",
-    ".PPPP.s~W~ssss......=,,,,,.hhhhh.=.TTTTT",
-    ".PPPPsss~~~~~sss..PPPP,,,...hhh..=...T..",
-    "....ss~~~~~~~~~ss.PPPP.,.........=......",
-    "...s~~~~WWWWW~~~~sPPPP...........=......",
-    "..ss~~WWWWWWWWr~~ss..............=......",
-    "..s~~WWWWWWWWWWr~~sssssss......ss=ssssss",
-    ".ss~~WWWWWWWWWWW~~~~~~~~~ssssss~~B~~~~~~",
-    ".s~~WWWWWWWWWWWWW~~ssssss~~~~~~ss=ssssss",
-    ".s~~WWWWWWWWWWWWW~~s.....ssssss..=......",
-    ".s~~WWWWsssWWWWWW~~s...mmm.......=......",
-    ".s~~WWWWsssWWWWWW~~ss..mmm.......=......",
-    ".s~~WWWWsssWWWWWW~~~ss.mmm.......=......",
-    ".ss~~WWWWWWWWWWWW~~~~s...........=......",
-    "..s~rWWWWWWWWWWWWWW~~s...T....PPP=PPP...",
-    "..ss~~WWWWWWWWWWWWWW~~sTTTTT..PPP=PPP...",
-    "...s~~~~WWWWW~~WWWWW~s.TTTTT..PPP=PPP...",
-    "....ss~~~~~~~~~WWWWW~sTTTTTTT.PPP=PPP...",
-    ".....sss~~~~~ss~WWW~ss.TTTTT.....=......",
-    ".......ssssssssss~sss..TTTTT.....=......",
-    ".................s.......T.......=......",
-};
-
+// The letters of MapDrawings.h and the rows they stand for.
 constexpr const char* kLetters = ".,=BPsThm#~Wr";
 constexpr TerrainRow kLetterRows[] = {kGrass, kMeadow, kRoad, kBridge, kPlaza, kSand, kForest,
                                       kHills, kMud,    kRock, kShallow, kDeep, kReef};
@@ -81,27 +34,9 @@ constexpr float kPlainShare = 0.6f;
 constexpr int kPlainTiles = 4;
 constexpr std::uint32_t kVariantSeed = 2024;
 
-char LetterAt(int x, int y)
-{
-    if (x < 0 || y < 0 || x >= kMapSize || y >= kMapSize) return ' ';
-    return kDrawing[y][x];
-}
-
 bool Drivable(char letter)
 {
     return letter == '=' || letter == 'B' || letter == 'P';
-}
-
-int RoadLinks(int x, int y)
-{
-    return (Drivable(LetterAt(x, y - 1)) ? kLinkNorth : 0) | (Drivable(LetterAt(x + 1, y)) ? kLinkEast : 0) |
-           (Drivable(LetterAt(x, y + 1)) ? kLinkSouth : 0) | (Drivable(LetterAt(x - 1, y)) ? kLinkWest : 0);
-}
-
-TerrainRow RowOf(char letter)
-{
-    const char* found = std::strchr(kLetters, letter);
-    return found && *found != '\0' ? kLetterRows[found - kLetters] : kTerrainRows;
 }
 
 /// Which terrain wins a corner that cells of different terrains share, from
@@ -126,62 +61,83 @@ TerrainRow CornerTerrain(TerrainRow row)
     return row;
 }
 
-/// The terrain of the corner at the top-left of cell (x, y), which the
-/// cells (x - 1, y - 1), (x, y - 1), (x - 1, y) and (x, y) share. A road
-/// keeps grass on every corner it touches, so its verges meet the grass
-/// beside the road, except where it runs into a plaza or onto a bridge.
-TerrainRow SpreadCorner(int x, int y)
-{
-    TerrainRow best = kTerrainRows;
-    bool road = false, joint = false;
-    for (const int dy : {-1, 0})
-        for (const int dx : {-1, 0}) {
-            const TerrainRow row = RowOf(LetterAt(x + dx, y + dy));
-            if (row == kTerrainRows) continue;
-            road = road || row == kRoad;
-            joint = joint || row == kPlaza || row == kBridge;
-            const TerrainRow corner = CornerTerrain(row);
-            if (best == kTerrainRows || SpreadRank(corner) > SpreadRank(best)) best = corner;
-        }
-    return road && !joint ? kGrass : best;
-}
-
 /// Cells drawn with their own tiles whatever their corners hold.
 bool KeepsOwnTile(TerrainRow row)
 {
     return row == kRoad || row == kBridge || row == kReef;
 }
 
-constexpr int kCornerSpan = kMapSize + 1;
-
-/// The terrain of every cell corner, (kMapSize + 1) squared of them.
-class CCorners
+/// A drawing's cells with the terrain of every cell corner.
+class CDrawnMap
 {
 public:
-    CCorners()
+    /// Takes a drawing whose rows all hold width known letters.
+    explicit CDrawnMap(const MapDrawing& drawing)
+        : drawing(drawing), span(drawing.width + 1), corners(std::size_t(span) * std::size_t(drawing.height + 1))
     {
-        for (int y = 0; y < kCornerSpan; ++y)
-            for (int x = 0; x < kCornerSpan; ++x) corners[std::size_t(y * kCornerSpan + x)] = SpreadCorner(x, y);
+        for (int y = 0; y <= drawing.height; ++y)
+            for (int x = 0; x <= drawing.width; ++x) corners[std::size_t(y * span + x)] = SpreadCorner(x, y);
+    }
+
+    /// The tile of cell (x, y).
+    int TileAt(int x, int y) const
+    {
+        const TerrainRow row = LetterRow(LetterAt(x, y));
+        const int blend = KeepsOwnTile(row) ? -1 : BlendTileAt(row, x, y);
+        return blend >= 0 ? blend : row * kTilesPerRow + ColumnAt(row, x, y);
+    }
+
+private:
+    char LetterAt(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= drawing.width || y >= drawing.height) return ' ';
+        return drawing.rows[y][x];
+    }
+
+    int RoadLinks(int x, int y) const
+    {
+        return (Drivable(LetterAt(x, y - 1)) ? kLinkNorth : 0) | (Drivable(LetterAt(x + 1, y)) ? kLinkEast : 0) |
+               (Drivable(LetterAt(x, y + 1)) ? kLinkSouth : 0) | (Drivable(LetterAt(x - 1, y)) ? kLinkWest : 0);
+    }
+
+    /// The terrain of the corner at the top-left of cell (x, y), which the
+    /// cells (x - 1, y - 1), (x, y - 1), (x - 1, y) and (x, y) share. A road
+    /// keeps grass on every corner it touches, so its verges meet the grass
+    /// beside the road, except where it runs into a plaza or onto a bridge.
+    TerrainRow SpreadCorner(int x, int y) const
+    {
+        TerrainRow best = kTerrainRows;
+        bool road = false, joint = false;
+        for (const int dy : {-1, 0})
+            for (const int dx : {-1, 0}) {
+                const TerrainRow row = LetterRow(LetterAt(x + dx, y + dy));
+                if (row == kTerrainRows) continue;
+                road = road || row == kRoad;
+                joint = joint || row == kPlaza || row == kBridge;
+                const TerrainRow corner = CornerTerrain(row);
+                if (best == kTerrainRows || SpreadRank(corner) > SpreadRank(best)) best = corner;
+            }
+        return road && !joint ? kGrass : best;
     }
 
     /// The corner terrains of cell (x, y): north-west, north-east,
     /// south-west, south-east.
-    std::array<TerrainRow, 4> Of(int x, int y) const
+    std::array<TerrainRow, 4> CornersOf(int x, int y) const
     {
-        const std::size_t nw = std::size_t(y * kCornerSpan + x);
-        return {corners[nw], corners[nw + 1], corners[nw + kCornerSpan], corners[nw + kCornerSpan + 1]};
+        const std::size_t nw = std::size_t(y * span + x);
+        const std::size_t below = nw + std::size_t(span);
+        return {corners[nw], corners[nw + 1], corners[below], corners[below + 1]};
     }
 
-    /// The tile of a cell of terrain own: the transition tile of own and
-    /// the other terrain on its corners that pairs with own and holds the
-    /// most of them (the one that spreads further on a tie). Corners of a
-    /// third terrain show own, which leaves a small step at that corner
-    /// only. -1 (the plain tile) when no corner holds such a terrain or all
-    /// four do.
-    int TileAt(TerrainRow own, int x, int y) const
+    /// The transition tile of a cell of terrain own: the one of own and the
+    /// other terrain on its corners that pairs with own and holds the most
+    /// of them (the one that spreads further on a tie). Corners of a third
+    /// terrain show own. -1 (a plain tile) when no corner holds such a
+    /// terrain or all four do.
+    int BlendTileAt(TerrainRow own, int x, int y) const
     {
         constexpr int kBits[] = {kCornerNorthWest, kCornerNorthEast, kCornerSouthWest, kCornerSouthEast};
-        const std::array<TerrainRow, 4> cell = Of(x, y);
+        const std::array<TerrainRow, 4> cell = CornersOf(x, y);
         TerrainRow other = own;
         int otherCount = 0;
         for (const TerrainRow candidate : cell) {
@@ -201,50 +157,53 @@ public:
         return other * kTilesPerRow + BlendColumn(FindBlend(other, own), kAllCorners & ~otherMask);
     }
 
-private:
-    std::array<TerrainRow, std::size_t(kCornerSpan) * kCornerSpan> corners;
-};
+    /// The plain column for a cell: road and bridge tiles follow their
+    /// links, others pick a variant, mostly a plain one.
+    int ColumnAt(TerrainRow row, int x, int y) const
+    {
+        const float pick = HashUnit(std::uint32_t(x), std::uint32_t(y), kVariantSeed);
+        const int other = int(HashUnit(std::uint32_t(y), std::uint32_t(x), kVariantSeed) * float(kPlainColumns));
+        if (row == kRoad) {
+            const int column = RoadColumn(RoadLinks(x, y));
+            if (pick > 0.85f && column == RoadColumn(kLinkEast | kLinkWest)) return kRoadWornEastWest;
+            if (pick > 0.85f && column == RoadColumn(kLinkNorth | kLinkSouth)) return kRoadWornNorthSouth;
+            return column;
+        }
+        if (row == kBridge) {
+            const bool northSouth = (RoadLinks(x, y) & (kLinkNorth | kLinkSouth)) != 0;
+            return (other & ~1) | (northSouth ? kBridgeNorthSouth : kBridgeEastWest);
+        }
+        if (pick < kPlainShare) return int(pick / kPlainShare * kPlainTiles);
+        return kPlainTiles + other % (kPlainColumns - kPlainTiles);
+    }
 
-/// The sheet column for a cell: road and bridge tiles follow their links,
-/// others pick a variant, mostly a plain one.
-int ColumnAt(TerrainRow row, int x, int y)
-{
-    const float pick = HashUnit(std::uint32_t(x), std::uint32_t(y), kVariantSeed);
-    const int other = int(HashUnit(std::uint32_t(y), std::uint32_t(x), kVariantSeed) * float(kPlainColumns));
-    if (row == kRoad) {
-        const int column = RoadColumn(RoadLinks(x, y));
-        if (pick > 0.85f && column == RoadColumn(kLinkEast | kLinkWest)) return kRoadWornEastWest;
-        if (pick > 0.85f && column == RoadColumn(kLinkNorth | kLinkSouth)) return kRoadWornNorthSouth;
-        return column;
-    }
-    if (row == kBridge) {
-        const bool northSouth = (RoadLinks(x, y) & (kLinkNorth | kLinkSouth)) != 0;
-        return (other & ~1) | (northSouth ? kBridgeNorthSouth : kBridgeEastWest);
-    }
-    if (pick < kPlainShare) return int(pick / kPlainShare * kPlainTiles);
-    return kPlainTiles + other % (kPlainColumns - kPlainTiles);
-}
+    const MapDrawing& drawing;
+    int span;                         ///< corners in one row: width + 1
+    std::vector<TerrainRow> corners;  ///< (width + 1) x (height + 1), row by row
+};
 
 }  // namespace
 
-std::string MakeMapFile()
+TerrainRow LetterRow(char letter)
 {
-    std::string text = "Dunmarch default map: home base north-west, lake south-west, river east\n";
-    text += std::to_string(kMapSize) + " " + std::to_string(kMapSize) + "\n";
-    // Every row is measured before any cell looks at its neighbours' letters.
-    for (const char* line : kDrawing)
-        if (std::strlen(line) != std::size_t(kMapSize)) return {};
-    for (int y = 0; y < kMapSize; ++y)
-        for (int x = 0; x < kMapSize; ++x)
-            if (RowOf(kDrawing[y][x]) == kTerrainRows) return {};
-    CCorners corners;
-    for (int y = 0; y < kMapSize; ++y) {
-        for (int x = 0; x < kMapSize; ++x) {
-            const TerrainRow row = RowOf(kDrawing[y][x]);
-            const int blend = KeepsOwnTile(row) ? -1 : corners.TileAt(row, x, y);
-            const int tile = blend >= 0 ? blend : row * kTilesPerRow + ColumnAt(row, x, y);
-            text += (x ? "  0 " : "0 ") + std::to_string(tile) + " 0 0";
-        }
+    const char* found = std::strchr(kLetters, letter);
+    return found && *found != '\0' ? kLetterRows[found - kLetters] : kTerrainRows;
+}
+
+std::string MakeMapFile(const MapDrawing& drawing)
+{
+    if (drawing.width < 1 || drawing.height < 1) return {};
+    // Every letter is checked before any cell looks at its neighbours'.
+    for (int y = 0; y < drawing.height; ++y) {
+        if (std::strlen(drawing.rows[y]) != std::size_t(drawing.width)) return {};
+        for (int x = 0; x < drawing.width; ++x)
+            if (LetterRow(drawing.rows[y][x]) == kTerrainRows) return {};
+    }
+    const CDrawnMap map(drawing);
+    std::string text = std::string(drawing.title) + "\n";
+    text += std::to_string(drawing.width) + " " + std::to_string(drawing.height) + "\n";
+    for (int y = 0; y < drawing.height; ++y) {
+        for (int x = 0; x < drawing.width; ++x) text += (x ? "  0 " : "0 ") + std::to_string(map.TileAt(x, y)) + " 0 0";
         text += "\n";
     }
     return text;
