@@ -40,6 +40,8 @@ constexpr TerrainBlend kBlends[] = {
     {kHills, kRock, 0.45f, 0.02f, kCrag, 0.45f, 0.07f, true},
     {kShallow, kDeep, 0.45f, 0.15f, kNoRim, 0.0f, 0.0f, false},
     {kPlaza, kSand, 0.30f, 0.04f, kKerb, 0.8f, 0.05f, false},
+    {kMeadow, kPlaza, 0.12f, 0.00f, kKerb, 1.0f, 0.05f, true},
+    {kMud, kSand, 0.40f, 0.08f, kNoRim, 0.0f, 0.0f, false},
 };
 
 constexpr int BlendsInRow(TerrainRow row)

@@ -132,8 +132,8 @@ private:
     /// The transition tile of a cell of terrain own: the one of own and the
     /// other terrain on its corners that pairs with own and holds the most
     /// of them (the one that spreads further on a tie). Corners of a third
-    /// terrain show own. -1 (a plain tile) when no corner holds such a
-    /// terrain or all four do.
+    /// terrain show the other one where the two meet, else own. -1 (a
+    /// plain tile) when no corner holds such a terrain or all four do.
     int BlendTileAt(TerrainRow own, int x, int y) const
     {
         constexpr int kBits[] = {kCornerNorthWest, kCornerNorthEast, kCornerSouthWest, kCornerSouthEast};
@@ -149,9 +149,16 @@ private:
             }
         }
         if (otherCount == 0 || otherCount == int(cell.size())) return -1;
-        int otherMask = 0;
-        for (std::size_t i = 0; i < cell.size(); ++i)
+        // A third terrain that meets the other one shows it in its corner,
+        // which comes closer to the neighbours than a corner of own would,
+        // as long as own keeps a corner.
+        int otherMask = 0, meetingMask = 0;
+        for (std::size_t i = 0; i < cell.size(); ++i) {
             if (cell[i] == other) otherMask |= kBits[i];
+            else if (cell[i] != own && (FindBlend(other, cell[i]) >= 0 || FindBlend(cell[i], other) >= 0))
+                meetingMask |= kBits[i];
+        }
+        if ((otherMask | meetingMask) != kAllCorners) otherMask |= meetingMask;
         if (const int blend = FindBlend(own, other); blend >= 0)
             return own * kTilesPerRow + BlendColumn(blend, otherMask);
         return other * kTilesPerRow + BlendColumn(FindBlend(other, own), kAllCorners & ~otherMask);
