@@ -5,7 +5,10 @@
 // row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
+#include <vector>
 #include <utility>
 
 #include "Blends.h"
@@ -102,6 +105,41 @@ TEST(Blends, EveryPairHasItsOwnColumnsInItsLowerRowAndEveryColumnFindsItsPair)
             EXPECT_EQ(BlendAtColumn(TerrainRow(row), column, mask) != nullptr, taken.count({row, column}) == 1)
                 << row << " " << column;
         }
+}
+
+TEST(Blends, TheBrushSeesPlainTilesOfItsTerrainsAndEveryTransitionButNoRoadsBridgesReefsOrPadding)
+{
+    const std::vector<TerrainRow> brush = BrushTerrains();
+    for (const TerrainRow row : {kGrass, kSand, kShallow, kDeep, kForest, kHills, kRock, kPlaza}) {
+        EXPECT_NE(std::find(brush.begin(), brush.end(), row), brush.end()) << row;
+    }
+    int transitions = 0;
+    for (int tile = 0; tile < kTerrainRows * kTilesPerRow; ++tile) {
+        const TerrainRow row = TerrainRow(tile / kTilesPerRow);
+        const int column = tile % kTilesPerRow;
+        std::array<TerrainRow, 4> corners{};
+        const bool shown = TileCorners(tile, corners);
+        int mask = 0;
+        const TerrainBlend* blend = column < kPlainColumns ? nullptr : BlendAtColumn(row, column, mask);
+        if (row == kRoad || row == kBridge || row == kReef || (column >= kPlainColumns && !blend)) {
+            EXPECT_FALSE(shown) << tile;
+            continue;
+        }
+        ASSERT_TRUE(shown) << tile;
+        if (!blend) {
+            EXPECT_EQ(corners, (std::array<TerrainRow, 4>{row, row, row, row})) << tile;
+            continue;
+        }
+        ++transitions;
+        EXPECT_EQ(corners[0], (mask & kCornerNorthWest) ? blend->upper : blend->lower) << tile;
+        EXPECT_EQ(corners[1], (mask & kCornerNorthEast) ? blend->upper : blend->lower) << tile;
+        EXPECT_EQ(corners[2], (mask & kCornerSouthWest) ? blend->upper : blend->lower) << tile;
+        EXPECT_EQ(corners[3], (mask & kCornerSouthEast) ? blend->upper : blend->lower) << tile;
+    }
+    EXPECT_EQ(transitions, int(TerrainBlends().size()) * kBlendTiles);
+    std::array<TerrainRow, 4> corners{};
+    EXPECT_FALSE(TileCorners(-1, corners));
+    EXPECT_FALSE(TileCorners(kTerrainRows * kTilesPerRow, corners));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // meets a plain tile without a seam too.
 #include "Blends.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -149,4 +150,49 @@ void PaintBlendTile(CImage& tile, const TerrainBlend& blend, int mask)
                 c = Mix(c, blend.rim, blend.rimStrength * (1.0f - fromLine / blend.rimWidth));
             tile.Set(x, y, c);
         }
+}
+
+bool TileCorners(int tile, std::array<TerrainRow, 4>& corners)
+{
+    if (tile < 0 || tile >= kTerrainRows * kTilesPerRow) return false;
+    const TerrainRow row = TerrainRow(tile / kTilesPerRow);
+    const int column = tile % kTilesPerRow;
+    if (column < kPlainColumns) {
+        const std::vector<TerrainRow> terrains = BrushTerrains();
+        if (std::find(terrains.begin(), terrains.end(), row) == terrains.end()) return false;
+        corners.fill(row);
+        return true;
+    }
+    int mask = 0;
+    const TerrainBlend* blend = BlendAtColumn(row, column, mask);
+    if (!blend) return false;
+    constexpr int kBits[] = {kCornerNorthWest, kCornerNorthEast, kCornerSouthWest, kCornerSouthEast};
+    for (std::size_t i = 0; i < corners.size(); ++i) corners[i] = (mask & kBits[i]) ? blend->upper : blend->lower;
+    return true;
+}
+
+std::vector<TerrainRow> BrushTerrains()
+{
+    std::vector<TerrainRow> terrains;
+    for (int row = 0; row < kTerrainRows; ++row)
+        for (const TerrainBlend& blend : kBlends)
+            if (blend.lower == row || blend.upper == row) {
+                terrains.push_back(TerrainRow(row));
+                break;
+            }
+    return terrains;
+}
+
+Rgb GroundColour(TerrainRow row)
+{
+    long r = 0, g = 0, b = 0;
+    for (int y = 0; y < kTilePixels; ++y)
+        for (int x = 0; x < kTilePixels; ++x) {
+            const Rgb c = TerrainGround(row, x, y);
+            r += c.r;
+            g += c.g;
+            b += c.b;
+        }
+    constexpr long kArea = long(kTilePixels) * kTilePixels;
+    return {std::uint8_t(r / kArea), std::uint8_t(g / kArea), std::uint8_t(b / kArea)};
 }

@@ -13,7 +13,9 @@
 // a row with fewer pairs repeats its plain tiles in the blocks it leaves.
 #pragma once
 
+#include <array>
 #include <span>
+#include <vector>
 
 #include "Image.h"
 #include "Terrain.h"
@@ -57,6 +59,16 @@ constexpr int kTilesPerRow = kPlainColumns + kMaxBlendsPerRow * kBlendTiles;
 int FindBlend(TerrainRow lower, TerrainRow upper);
 /// The sheet column of pair blend's tile for a corner mask of 1 to 14.
 int BlendColumn(int blend, int mask);
+
+/// The terrain on each corner of a sheet tile, for a terrain brush:
+/// north-west, north-east, south-west, south-east. False for a tile that
+/// shows no terrain of a pair on its corners (roads, bridges, reefs, the
+/// padding of a row's leftover blocks) and for a tile outside the sheet.
+bool TileCorners(int tile, std::array<TerrainRow, 4>& corners);
+/// Every terrain of a pair, in row order: the ones a brush paints.
+std::vector<TerrainRow> BrushTerrains();
+/// The mean colour of a terrain's ground.
+Rgb GroundColour(TerrainRow row);
 
 /// The pair whose tiles fill a column of row past the plain ones, with the
 /// column's corner mask; null where the row has no pair for that block.
