@@ -1,6 +1,6 @@
 # Installation as a Linux game: the launcher and the data checker in bin/,
-# the game itself in libexec/dunmarch/ (it must start in a folder that holds
-# data/, which the launcher sees to), the data in share/dunmarch/data, a
+# the game itself and its replay player in libexec/dunmarch/ (both must
+# start in a folder that holds data/, which the launcher sees to), the data in share/dunmarch/data, a
 # desktop entry and its icon.
 include(GNUInstallDirs)
 
@@ -11,7 +11,7 @@ set(DUNMARCH_DATA_DIR ${CMAKE_INSTALL_DATADIR}/dunmarch)
 file(RELATIVE_PATH DUNMARCH_BIN_TO_PREFIX /prefix/${CMAKE_INSTALL_BINDIR} /prefix)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/dunmarch.in ${CMAKE_BINARY_DIR}/packaging/dunmarch @ONLY)
 
-install(TARGETS dunmarch DESTINATION ${DUNMARCH_GAME_DIR})
+install(TARGETS dunmarch dunmarch-replay DESTINATION ${DUNMARCH_GAME_DIR})
 install(TARGETS dunmarch-check DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/dunmarch DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION ${DUNMARCH_DATA_DIR}/data)

@@ -139,6 +139,19 @@ def play_seeds(data, out):
     write(out, "menu_scroll", spawn + menu + scroll + tile(16, 16) + tile(0, 0, 3))
 
 
+def replay_seeds(out):
+    """The golden replays, and a few made to end early or break."""
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "replays")
+    golden = sorted(name for name in os.listdir(folder) if name.endswith(".replay"))
+    for name in golden:
+        write(out, name, read(os.path.join(folder, name)))
+    if golden:
+        text = read(os.path.join(folder, golden[0]))
+        write(out, "cut-short", text[:len(text) * 2 // 3])
+    write(out, "edited", b"dunmarch replay 1\nmap 4 4\ndata none data/a%20b.dat\n"
+                         b"3 keydown 97 1\n4 other 17\n9 buttonup 65535 0 255\n9 end 00000000000000ff\n")
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
@@ -150,6 +163,7 @@ def main():
     world_defs_seeds(data, os.path.join(out, "world_defs"))
     bitmap_seeds(data, suite, os.path.join(out, "bitmap"))
     play_seeds(data, os.path.join(out, "play"))
+    replay_seeds(os.path.join(out, "replay"))
 
 
 if __name__ == "__main__":

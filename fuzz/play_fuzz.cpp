@@ -72,6 +72,7 @@ void Reset()
     CTileMap& map = *g_world->tileMap;
     g_world->units.clear();
     g_world->freeSlots.clear();
+    g_guard.Forget();
     for (int y = 0; y < map.height; ++y) {
         for (int x = 0; x < map.width; ++x) map.CellAt(x, y)->occupant = -1;
     }

@@ -76,6 +76,7 @@ void Play(CTileMap& map)
     g_world->tileMap = &map;
     g_world->units.clear();
     g_world->freeSlots.clear();
+    g_guard.Forget();
     // Units on the first cells of each row band, ordered to the far corner
     // and at each other.
     for (int i = 0; i < kUnits; ++i) {

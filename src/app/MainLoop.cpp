@@ -34,6 +34,12 @@ void Dispatch(const SDL_Event& event)
     }
 }
 
+class CSdlEvents final : public CEventSource
+{
+public:
+    bool Poll(SDL_Event& event) override { return SDL_PollEvent(&event) != 0; }
+};
+
 #ifdef DUNMARCH_INSTRUMENT
 /// Measurement builds only: the loop's turn rate, once a second, on stderr.
 void CountTurn()
@@ -66,6 +72,12 @@ void ReportFirstRedraw()
 bool g_firstQuit = true;
 Uint32 g_nextFrameTime = 0;
 const FrameClock kSdlClock{SDL_GetTicks, SDL_Delay};
+
+CEventSource& SdlEvents()
+{
+    static CSdlEvents queue;
+    return queue;
+}
 
 SDL_Surface* InitVideo()
 {
@@ -151,16 +163,16 @@ void UnitStep(bool (*update)(CUnit& unit))
     }
 }
 
-void RunTurn(const FrameClock& clock)
+void RunTurn(const FrameClock& clock, CEventSource& events, void (*redraw)())
 {
     WaitFrame(clock);
     SDL_Event event;
     // A turn that handled an event does not redraw: a burst of events is
     // worked off before the screen is drawn again.
-    if (SDL_PollEvent(&event)) {
+    if (events.Poll(event)) {
         Dispatch(event);
     } else {
-        RedrawScreen();
+        redraw();
     }
     ScrollStep();
     UnitStep();

@@ -25,6 +25,19 @@ struct FrameClock
 /// SDL's own millisecond clock.
 extern const FrameClock kSdlClock;
 
+/// Where each turn's event comes from: SDL's queue, the queue with a
+/// recorder listening, or a replay.
+class CEventSource
+{
+public:
+    virtual ~CEventSource() = default;
+    /// Called once every turn; true with event filled when the turn has one.
+    virtual bool Poll(SDL_Event& event) = 0;
+};
+
+/// SDL's own event queue, which every game turn reads unless told otherwise.
+CEventSource& SdlEvents();
+
 /// Starts SDL and sets the 640x480x16 mode; exits with status 1 on failure.
 SDL_Surface* InitVideo();
 /// Swallows the first quit request.
@@ -39,7 +52,10 @@ void ScrollStep();
 void UnitStep();
 /// The same walk with another per-unit update; a seam for tests.
 void UnitStep(bool (*update)(CUnit& unit));
-/// One turn of the main loop: pace, at most one event, scroll, units.
-void RunTurn(const FrameClock& clock = kSdlClock);
+/// One turn of the main loop: pace, at most one event, scroll, units. A
+/// turn without an event calls redraw, which a replay run without a
+/// picture leaves out.
+void RunTurn(const FrameClock& clock = kSdlClock, CEventSource& events = SdlEvents(),
+             void (*redraw)() = RedrawScreen);
 /// The exit handler: closes the log and quits SDL.
 void ShutdownAtExit();

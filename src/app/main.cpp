@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/MainLoop.h"
+#include "app/ReplayRecorder.h"
 #include "defs/Log.h"
 #include "ui/GameGlobals.h"
 #include "ui/ScreenBuilder.h"
@@ -15,5 +16,7 @@ int main(int, char**)
     SDL_WM_SetCaption("Dunmarch", nullptr);
     BuildScreen();
     SDL_WarpMouse(0, 0);
-    for (;;) RunTurn();
+    // SDL's queue, or the queue with a recorder when DUNMARCH_RECORD is set.
+    CEventSource& events = GameEvents();
+    for (;;) RunTurn(kSdlClock, events);
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 
+#include "defs/DataFiles.h"
 #include "defs/Log.h"
 
 namespace
@@ -209,6 +210,7 @@ bool ClaimsTooManyPixels(SDL_RWops* stream)
 
 SDL_Surface* LoadDisplayBitmap(const char* fileName)
 {
+    NoteDataFile(fileName);
     SDL_RWops* stream = SDL_RWFromFile(fileName, "rb");
     if (stream && ClaimsTooManyPixels(stream)) {
         SDL_RWclose(stream);

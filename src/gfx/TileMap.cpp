@@ -5,6 +5,7 @@
 #include <fstream>
 #include <new>
 
+#include "defs/DataFiles.h"
 #include "defs/KeyedText.h"
 #include "ui/Window.h"
 
@@ -23,6 +24,7 @@ CTileMap::CTileMap()
 
 bool CTileMap::LoadMap(const char* fileName)
 {
+    NoteDataFile(fileName);
     std::ifstream in(fileName);
     if (!in) return false;
     in.ignore(kTitleLength + 1, '\n');

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "defs/DataFiles.h"
 #include "defs/BoundedText.h"
 #include "defs/KeyedText.h"
 
@@ -93,6 +94,7 @@ void CWindow::OnMouse(int mx, int my, const SDL_MouseButtonEvent* event)
 bool CWindow::Load(const char* fileName, const char* sectionName)
 {
     if (!fileName) return false;
+    NoteDataFile(fileName);
     std::ifstream reader(fileName);
     if (!reader.is_open()) return false;
     parent = nullptr;

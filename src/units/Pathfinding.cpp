@@ -217,7 +217,15 @@ bool Search(SearchGrid& grid, std::size_t goal, std::size_t start, const Costs& 
             // Compared in double before rounding: an equal sum never
             // replaces the route that got there first.
             const double sum = hereCost + double(costs.Step(from, next, k));
+#ifdef DUNMARCH_ROUNDED_TIE
+            // A test build only, with another tie rule: the sum is rounded
+            // as it is stored before the comparison, so that a route equal
+            // to the first one as stored never replaces it, to show that a
+            // replay notices the routes this changes.
+            if (!(float(sum) < cost[next])) continue;
+#else
             if (!(sum < double(cost[next]))) continue;
+#endif
             cost[next] = float(sum);
             state[next] = cameFrom[k];
             open.Push({std::uint32_t(next), cost[next]});

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "defs/DataFiles.h"
 #include "defs/KeyedText.h"
 #include "world/SheetKey.h"
 
@@ -21,6 +22,7 @@ CUnitType::~CUnitType() = default;
 
 bool CUnitType::Load(const char* fileName)
 {
+    NoteDataFile(fileName);
     std::ifstream reader(fileName);
     if (!reader) return false;
 

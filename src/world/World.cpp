@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "defs/DataFiles.h"
 #include "defs/KeyedText.h"
 #include "defs/Log.h"
 #include "gfx/TileMap.h"
@@ -26,6 +27,7 @@ CUnitType* CWorld::GetType(int typeIndex) const
 
 bool CWorld::LoadWorldDefs(const char* fileName)
 {
+    NoteDataFile(fileName);
     std::ifstream reader(fileName);
     if (!reader) {
         ErrorReport("CWorld::LoadWorldDefs - Error opening world file \"", fileName, "\"");

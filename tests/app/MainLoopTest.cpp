@@ -305,6 +305,43 @@ TEST_F(TurnTest, KeyOfTheTurnScrollsInTheSameTurn)
     EXPECT_EQ(world.tileMap->scrollY, 2);
 }
 
+/// Hands out one down-arrow press, then nothing; SDL's queue stays unread.
+class CArrowOnce final : public CEventSource
+{
+public:
+    bool Poll(SDL_Event& event) override
+    {
+        if (given) return false;
+        given = true;
+        event = SDL_Event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = SDLK_DOWN;
+        return true;
+    }
+    bool given = false;
+};
+
+/// Counts the redraws of turns without an event.
+struct IdleRedraws
+{
+    static void Count() { ++count; }
+    static inline int count = 0;
+};
+
+TEST_F(TurnTest, TurnTakesItsEventFromTheSourceAndRedrawsThroughTheGivenCall)
+{
+    Push(SDL_USEREVENT);
+    CArrowOnce arrow;
+    IdleRedraws::count = 0;
+    RunTurn(kFakeClock, arrow, IdleRedraws::Count);
+    EXPECT_EQ(world.tileMap->scrollY, 1);
+    EXPECT_EQ(IdleRedraws::count, 0);
+    RunTurn(kFakeClock, arrow, IdleRedraws::Count);
+    EXPECT_EQ(IdleRedraws::count, 1) << "the source had no event, whatever SDL's queue holds";
+    EXPECT_EQ(root.draws, 0);
+}
+
 TEST_F(TurnTest, QuitReachingTheLoopEndsTheProcessWithStatusZero)
 {
     // Events pushed by the program do not pass through the quit filter. The

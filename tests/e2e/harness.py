@@ -70,10 +70,10 @@ def _stop(process):
 class VirtualDisplay:
     """An Xvfb of our own, on whatever display number was free."""
 
-    def __init__(self):
+    def __init__(self, screen_size=SCREEN_SIZE):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN_SIZE,
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen_size,
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
@@ -160,7 +160,7 @@ class Image:
 class Game:
     """One run of the game binary in a fresh working directory."""
 
-    def __init__(self, options, display=None, env=None):
+    def __init__(self, options, display=None, env=None, arguments=()):
         self.options = options
         self.display = display
         self.workdir = tempfile.mkdtemp(prefix="dunmarch-e2e-")
@@ -173,7 +173,7 @@ class Game:
         master, slave = pty.openpty()
         self._stderr = open(os.path.join(self.workdir, "stderr.txt"), "wb")
         self.process = subprocess.Popen(
-            [options.game], cwd=self.workdir, env=env, stdin=subprocess.DEVNULL,
+            [options.game, *arguments], cwd=self.workdir, env=env, stdin=subprocess.DEVNULL,
             stdout=slave, stderr=self._stderr, preexec_fn=_die_with_parent)
         os.close(slave)
         self._reader = threading.Thread(target=self._read, args=(master,), daemon=True)
@@ -296,16 +296,18 @@ class Game:
 
 
 class Session:
-    """A display and a game on it, torn down together."""
+    """A display and a game on it, torn down together; extra_env adds
+    variables to the game's environment."""
 
-    def __init__(self, options):
+    def __init__(self, options, extra_env=None):
         self.options = options
+        self.extra_env = extra_env or {}
         self.display = None
         self.game = None
 
     def __enter__(self):
         self.display = VirtualDisplay()
-        self.game = Game(self.options, self.display)
+        self.game = Game(self.options, self.display, env=dict(self.display.env(), **self.extra_env))
         self.game.find_window()
         self.game.wait_first_picture()
         return self.game
@@ -333,6 +335,7 @@ def main(case_list):
     parser.add_argument("--game")
     parser.add_argument("--run-dir")
     parser.add_argument("--close-request")
+    parser.add_argument("--replay")
     parser.add_argument("--list", action="store_true")
     parser.add_argument("case", nargs="?")
     options = parser.parse_args()

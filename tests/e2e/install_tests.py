@@ -9,13 +9,16 @@ import subprocess
 import sys
 import tempfile
 
+import gamedata
 import harness
-from harness import Game, VirtualDisplay, check
+from gamedata import TANK_SPAWN, TILE
+from harness import Game, VirtualDisplay, check, wait_until
 
 INSTALLED_FILES = [
     "bin/dunmarch",
     "bin/dunmarch-check",
     "libexec/dunmarch/dunmarch",
+    "libexec/dunmarch/dunmarch-replay",
     "share/dunmarch/data/windows.dat",
     "share/dunmarch/data/palette.bmp",
     "share/applications/dunmarch.desktop",
@@ -46,6 +49,7 @@ class Installation:
     def env(self, base, xdg_data_home=None):
         env = dict(base, HOME=self.home)
         env.pop("XDG_DATA_HOME", None)
+        env.pop("SDL12COMPAT_WINDOW_SCALING", None)
         if xdg_data_home:
             env["XDG_DATA_HOME"] = xdg_data_home
         return env
@@ -134,14 +138,146 @@ def launcher_lists_its_options_and_refuses_unknown_ones(options):
                                timeout=harness.WAIT_SECONDS)
         check(wrong.returncode == 2, "an unknown option ended with %d, expected 2" % wrong.returncode)
         check(b"unknown option: --no-such-option" in wrong.stderr, "stderr was %r" % wrong.stderr)
+        check(b"--scale N" in shown.stdout, "--help does not list --scale: %r" % shown.stdout)
+        for arguments in (["--scale"], ["--scale", "0"], ["--scale", "9"], ["--scale", "2x"], ["--scale="],
+                          ["--scale", "$(touch x)"]):
+            refused = subprocess.run([launcher, *arguments], capture_output=True, env=env, cwd=installation.root,
+                                     timeout=harness.WAIT_SECONDS)
+            check(refused.returncode == 2, "%r ended with %d, expected 2" % (arguments, refused.returncode))
+            check(refused.stderr.startswith(b"dunmarch: --scale"), "%r: stderr was %r" % (arguments, refused.stderr))
+        check(not os.path.exists(os.path.join(installation.root, "x")), "a --scale value was run as a command")
         check(not os.path.exists(os.path.join(installation.home, ".local", "share", "dunmarch")),
               "a refused command line still set up the player's folder")
 
 
+def _window_of(display, caption):
+    """Waits for the one visible window whose name matches caption."""
+    def search():
+        found = display.xdotool("search", "--onlyvisible", "--name", caption, check_status=False).split()
+        return found[0] if len(found) == 1 else None
+    return harness.wait_until(search, "a window named %r" % caption)
+
+
+def launcher_records_and_replays(options):
+    with Installation(options) as installation:
+        display = VirtualDisplay()
+        folder = tempfile.mkdtemp(dir=installation.root)
+        env = installation.env(display.env())
+        launcher = installation.options.game
+        game = watching = None
+        try:
+            # A relative name counts from where the launcher was started.
+            game = subprocess.Popen([launcher, "--record", "my game.replay"], cwd=folder, env=env,
+                                    stdout=subprocess.DEVNULL)
+            window = _window_of(display, "^Dunmarch$")
+            display.xdotool("windowfocus", "--sync", window)
+            display.xdotool("key", "q")
+            check(game.wait(harness.WAIT_SECONDS) == 0, "the recorded game did not end with status 0")
+            replay = os.path.join(folder, "my game.replay")
+            with open(replay) as recorded:
+                lines = recorded.read().splitlines()
+            check(lines and lines[-1].split()[1:2] == ["end"], "the recording has no end: %r" % lines[-1:])
+
+            player = os.path.join(installation.prefix, "libexec", "dunmarch", "dunmarch-replay")
+            headless = subprocess.run([player, "--headless", replay], capture_output=True, text=True,
+                                      cwd=os.path.join(installation.home, ".local", "share", "dunmarch"),
+                                      timeout=harness.WAIT_SECONDS)
+            check(headless.returncode == 0, "the recording does not replay: %r" % headless.stderr)
+
+            watching = subprocess.Popen([launcher, "--replay", "my game.replay"], cwd=folder, env=env,
+                                        stdout=subprocess.DEVNULL)
+            window = _window_of(display, r"^Dunmarch replay: turn .* \(end\)$")
+            display.xdotool("windowfocus", "--sync", window)
+            display.xdotool("key", "q")
+            check(watching.wait(harness.WAIT_SECONDS) == 0, "the replay window did not close with q")
+        finally:
+            for process in (game, watching):
+                if process is not None and process.poll() is None:
+                    process.kill()
+                    process.wait()
+            display.close()
+
+
+def start_installed_game(installation, display, *arguments, **variables):
+    """The installed game started by its launcher with the arguments and
+    environment variables, once it shows its first picture."""
+    env = dict(installation.env(display.env()), **variables)
+    game = Game(installation.options, display, env=env, arguments=arguments)
+    try:
+        game.find_window()
+        game.wait_first_picture()
+    except BaseException:
+        game.close()
+        raise
+    return game
+
+
+def launcher_scales_the_window_and_the_game_takes_clicks_in_its_own_pixels(options):
+    scale = 2
+    with Installation(options) as installation:
+        display = VirtualDisplay("1600x1200x24")
+        game = None
+        try:
+            game = start_installed_game(installation, display, "--scale", str(scale))
+            check(game.geometry() == (640 * scale, 480 * scale), "the window is %dx%d" % game.geometry())
+            layout = gamedata.Layout(os.path.join(game.workdir, "data"))
+
+            def look(shot, x, y, w, h):
+                return shot.region(x * scale, y * scale, w * scale, h * scale)
+
+            def click(x, y):
+                game.click(x * scale + scale // 2, y * scale + scale // 2)
+
+            plain = game.settled_screenshot()
+            spawn = (TANK_SPAWN[0] * TILE, TANK_SPAWN[1] * TILE, TILE, TILE)
+            # Every game pixel shows as a flat square: nearest neighbour.
+            check(all(plain.region(x * scale, y * scale, scale, scale) == look(plain, x, y, 1, 1)[:3] * scale * scale
+                      for x in range(0, 640, 7) for y in range(0, 480, 5)),
+                  "the enlarged window is smoothed")
+            click(*layout["btnnewtank"].centre())
+            wait_until(lambda: look(game.screenshot(), *spawn) != look(plain, *spawn), "a tank on its tile")
+            created = game.settled_screenshot()
+            # The pixel under the mouse is the game's: the last one of the
+            # tank's tile selects the tank.
+            click(spawn[0] + TILE - 1, spawn[1] + TILE - 1)
+            panel = layout["unitinfo"].rect()
+            wait_until(lambda: look(game.screenshot(), *panel) != look(created, *panel),
+                       "the info panel to show the selected tank")
+            check(look(game.settled_screenshot(), *spawn) != look(created, *spawn),
+                  "no marker over the selected tank")
+        finally:
+            if game:
+                game.close()
+            display.close()
+
+
+def launcher_picks_the_largest_scale_that_fits_the_screen(options):
+    # Within 85% of the screen: 680x510 holds the window once, 1360x1020
+    # twice, 3264x1836 three times (four times would be 1920 high). A scale
+    # that the player has set for sdl12-compat stands.
+    with Installation(options) as installation:
+        for screen, scale, variables in (("800x600x24", 1, {}), ("1600x1200x24", 2, {}),
+                                         ("3840x2160x24", 3, {}),
+                                         ("1600x1200x24", 1, {"SDL12COMPAT_WINDOW_SCALING": "1"})):
+            display = VirtualDisplay(screen)
+            game = None
+            try:
+                game = start_installed_game(installation, display, **variables)
+                check(game.geometry() == (640 * scale, 480 * scale),
+                      "on a %s screen the window is %dx%d" % ((screen,) + game.geometry()))
+            finally:
+                if game:
+                    game.close()
+                display.close()
+
+
 CASES = [
     installed_game_runs_in_the_players_folder,
+    launcher_records_and_replays,
     launcher_falls_back_to_home_and_keeps_a_players_data,
     launcher_lists_its_options_and_refuses_unknown_ones,
+    launcher_scales_the_window_and_the_game_takes_clicks_in_its_own_pixels,
+    launcher_picks_the_largest_scale_that_fits_the_screen,
 ]
 
 if __name__ == "__main__":

@@ -199,6 +199,11 @@ void CFreeSlotGuard::Poison(CWorld& world)
     }
 }
 
+void CFreeSlotGuard::Forget()
+{
+    poisoned.clear();
+}
+
 std::vector<std::string> CFreeSlotGuard::Check(const CWorld& world) const
 {
     std::vector<std::string> faults;

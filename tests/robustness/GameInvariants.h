@@ -27,6 +27,9 @@ public:
     void Poison(CWorld& world);
     /// One line for each poisoned slot that is still free but was changed.
     std::vector<std::string> Check(const CWorld& world) const;
+    /// Forgets the poisoned slots; call it whenever a new game starts on an
+    /// emptied table, whose slots are not the ones poisoned before.
+    void Forget();
 
 private:
     std::vector<int> poisoned;  ///< slots poisoned by the last Poison

@@ -84,13 +84,31 @@ export async function OpenGame(context, url) {
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(url);
   await page.waitForFunction(() => document.body.classList.contains('running') && document.title === 'Dunmarch');
-  const box = await page.locator('canvas').boundingBox();
-  return { page, errors, lines, origin: { x: box.x, y: box.y } };
+  return { page, errors, lines, ...(await Placement(page)) };
 }
 
-/** A screenshot of the game's canvas as it shows in the page: RGBA pixels. */
+/** Where the canvas shows in the page, and how many times enlarged. */
+async function Placement(page) {
+  const box = await page.locator('canvas').boundingBox();
+  const scale = Number(await page.evaluate(() => document.body.dataset.scale));
+  return { origin: { x: box.x, y: box.y }, scale };
+}
+
+/** Resizes the browser window; resolves once the page has fitted the canvas anew. */
+export async function Resize(game, viewport) {
+  const before = game.scale;
+  await game.page.setViewportSize(viewport);
+  await WaitFor(async () => (await Placement(game.page)).scale !== before, 'the canvas fitted to the window');
+  Object.assign(game, await Placement(game.page));
+}
+
+/**
+ * A screenshot of the game's canvas as it shows in the page: RGBA pixels,
+ * scale x scale of them for every pixel of the game's screen.
+ */
 export async function Screenshot(game) {
-  const png = await game.page.screenshot({ clip: { ...game.origin, ...SCREEN } });
+  const size = { width: SCREEN.width * game.scale, height: SCREEN.height * game.scale };
+  const png = await game.page.screenshot({ clip: { ...game.origin, ...size } });
   const rgba = await game.page.evaluate(async (base64) => {
     const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
     const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
@@ -102,19 +120,43 @@ export async function Screenshot(game) {
     for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
     return btoa(text);
   }, png.toString('base64'));
-  return { width: SCREEN.width, pixels: Buffer.from(rgba, 'base64') };
+  return { width: size.width, scale: game.scale, pixels: Buffer.from(rgba, 'base64') };
 }
 
-/** The pixels of one rectangle of a screenshot, as [r, g, b] triples. */
+/** The colour shown at a point of the screenshot, as [r, g, b]. */
+function ShownPixel(shot, column, row) {
+  const at = (row * shot.width + column) * 4;
+  return [shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]];
+}
+
+/**
+ * The game's pixels of one rectangle of its screen, as [r, g, b] triples:
+ * of each enlarged pixel, the top left one shown.
+ */
 export function Region(shot, { x, y, w, h }) {
   const out = [];
   for (let row = y; row < y + h; ++row) {
-    for (let column = x; column < x + w; ++column) {
-      const at = (row * shot.width + column) * 4;
-      out.push([shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]]);
-    }
+    for (let column = x; column < x + w; ++column) out.push(ShownPixel(shot, column * shot.scale, row * shot.scale));
   }
   return out;
+}
+
+/** How many of the game's pixels in the rectangle do not show as one flat square. */
+export function UnevenPixels(shot, { x, y, w, h }) {
+  let uneven = 0;
+  for (let row = y; row < y + h; ++row) {
+    for (let column = x; column < x + w; ++column) {
+      const corner = ShownPixel(shot, column * shot.scale, row * shot.scale).join();
+      let flat = true;
+      for (let dy = 0; dy < shot.scale && flat; ++dy) {
+        for (let dx = 0; dx < shot.scale && flat; ++dx) {
+          flat = ShownPixel(shot, column * shot.scale + dx, row * shot.scale + dy).join() === corner;
+        }
+      }
+      if (!flat) ++uneven;
+    }
+  }
+  return uneven;
 }
 
 /** How many pixels are black, or nearly: what a colour key must hide. */
@@ -132,7 +174,9 @@ export function ChangedPixels(before, after) {
   return before.filter((pixel, i) => pixel.some((value, k) => value !== after[i][k])).length;
 }
 
-/** Clicks a point of the game's screen with the given mouse button. */
+/** Clicks a pixel of the game's screen, in its middle, with the given mouse button. */
 export async function ClickScreen(game, { x, y }, button = 'left') {
-  await game.page.mouse.click(game.origin.x + x, game.origin.y + y, { button });
+  const middle = Math.floor(game.scale / 2);
+  await game.page.mouse.click(game.origin.x + x * game.scale + middle, game.origin.y + y * game.scale + middle,
+    { button });
 }

@@ -4,8 +4,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  BlackPixels, ChangedPixels, ClickScreen, ColourCount, LaunchBrowser, OpenGame, Region,
-  Screenshot, ServeSite, WaitFor, WINDOWS_DAT,
+  BlackPixels, ChangedPixels, ClickScreen, ColourCount, LaunchBrowser, OpenGame, Region, Resize,
+  Screenshot, ServeSite, UnevenPixels, WaitFor, WINDOWS_DAT,
 } from './browser.mjs';
 import { Middle, ReadLayout, TANK_SPAWN, TileRect } from './layout.mjs';
 
@@ -109,6 +109,32 @@ test('a tank is made on its tile, selected, moved, deselected, and Exit ends the
   // other than the screen, the slow path that the game must never take.
   assert.ok(!game.lines.some((line) => line.includes('copying canvas data to memory')));
 }));
+
+test('a window with room for it shows the screen twice its size, crisp, and clicks hit the pixel under the mouse',
+  () => WithGame(async (game) => {
+    assert.equal(game.scale, 1);
+    // Room for twice the screen (1280 x 960) but not three times.
+    await Resize(game, { width: 1400, height: 1000 });
+    assert.equal(game.scale, 2);
+    assert.deepEqual(game.origin, { x: 60, y: 20 });
+    const shot = await Screenshot(game);
+    assert.equal(UnevenPixels(shot, { x: 0, y: 0, w: 640, h: 480 }), 0, 'every game pixel shows as one flat square');
+    const spawn = TileRect(TANK_SPAWN);
+    const [emptySpawn, noSelection] = [spawn, layout.unitinfo].map((rect) => Region(shot, rect));
+
+    await ClickScreen(game, Middle(layout.btnnewtank));
+    await WaitForRegion(game, spawn, (pixels) => ChangedPixels(emptySpawn, pixels) > 100, 'a tank on its spawn tile');
+    // The first game pixel right of the tank's tile belongs to the next,
+    // empty tile and selects nothing; the pixel left of it is the tank's.
+    const beyond = { x: spawn.x + spawn.w, y: spawn.y + spawn.h / 2 };
+    await ClickScreen(game, beyond);
+    await game.page.waitForTimeout(300);
+    assert.equal(ChangedPixels(noSelection, Region(await Screenshot(game), layout.unitinfo)), 0,
+      'a click beside the tank selects nothing');
+    await ClickScreen(game, { x: beyond.x - 1, y: beyond.y });
+    await WaitForRegion(game, layout.unitinfo, (pixels) => ChangedPixels(noSelection, pixels) > 1000,
+      'the info panel showing the selected tank');
+  }));
 
 test('mouse motion and events SDL 1.2 has no type for never reach the loop', () => WithGame(async (game) => {
   const spawn = TileRect(TANK_SPAWN);

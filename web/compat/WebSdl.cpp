@@ -1,13 +1,13 @@
 // SDL 1.2 behaviour on top of emscripten's SDL, for the browser build.
 //
-// What emscripten's SDL does by itself and is left alone: SDL_UpdateRects
-// does nothing because every blit into the screen already lands on the
-// page's canvas; SDL_WarpMouse does nothing because a page cannot move the
-// pointer; SDL_Delay sleeps through ASYNCIFY, handing the browser its turn.
-// SDL_MUSTLOCK is always true here, so the game never copies rows into a
-// surface's memory itself (they would not reach the canvas) and every frame
-// is drawn by SDL_UpperBlit.
+// What emscripten's SDL does by itself and is left alone: SDL_WarpMouse
+// does nothing because a page cannot move the pointer; SDL_Delay sleeps
+// through ASYNCIFY, handing the browser its turn. SDL_MUSTLOCK is always
+// true here, so the game never copies rows into a surface's memory itself
+// and every frame is drawn by SDL_UpperBlit, which WebScreen.cpp does.
 #include "WebSdl.h"
+
+#include "WebScreen.h"
 
 #include <emscripten.h>
 
@@ -163,8 +163,10 @@ int WebSetColorKey(SDL_Surface* surface, Uint32 flag, Uint32 key)
         }
     }
     // Unlocking puts the pixels back into the surface's canvas, whose
-    // blits then leave the transparent pixels out.
+    // blits then leave the transparent pixels out; the screen's blits read
+    // the changed pixels afresh.
     SDL_UnlockSurface(surface);
+    WebForgetPixels(surface);
     return 0;
 }
 

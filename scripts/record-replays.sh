@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Records every golden replay under tests/replays again: builds the game and
+# the replay player, plays each scripted session of
+# tests/e2e/replay_sessions.py in the real game under Xvfb with real input,
+# and checks that each new replay plays back headless to its end digest.
+# Run it after a change to the default data or to the rules; commit the
+# files it writes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+build=build-replays
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build "$build" --parallel 4 --target dunmarch dunmarch-replay e2e_close_request game_data > /dev/null
+python3 -B tests/e2e/record_replays.py --game "$build/dunmarch" --replay "$build/dunmarch-replay" \
+  --run-dir "$build" --close-request "$build/tests/e2e/e2e_close_request" --out tests/replays

@@ -1,0 +1,54 @@
+// The replay as an event source, and the data check.
+#include "app/ReplayPlayer.h"
+
+#include <algorithm>
+
+namespace {
+
+Uint32 NoTicks()
+{
+    return 0;
+}
+
+void NoDelay(Uint32) {}
+
+void NoRedraw() {}
+
+/// The frame pacing sees no time pass and waits on nothing.
+const FrameClock kNoWaitClock{NoTicks, NoDelay};
+
+}  // namespace
+
+CReplayEvents::CReplayEvents(const Replay& replay) : replay(replay) {}
+
+bool CReplayEvents::Poll(SDL_Event& event)
+{
+    ++turn;
+    if (next >= replay.events.size() || replay.events[next].turn != turn) return false;
+    event = replay.events[next++].event;
+    return true;
+}
+
+std::uint32_t CReplayEvents::LastTurn() const
+{
+    if (replay.end) return replay.end->turn - 1;
+    return replay.events.empty() ? 0 : replay.events.back().turn;
+}
+
+std::optional<std::string> DataDifference(const Replay& replay, const std::vector<DataFileDigest>& now)
+{
+    for (const DataFileDigest& file : replay.dataFiles) {
+        if (std::find(now.begin(), now.end(), file) == now.end()) return file.name;
+    }
+    for (const DataFileDigest& file : now) {
+        if (std::find(replay.dataFiles.begin(), replay.dataFiles.end(), file) == replay.dataFiles.end()) {
+            return file.name;
+        }
+    }
+    return std::nullopt;
+}
+
+void RunHeadlessTurn(CReplayEvents& events)
+{
+    RunTurn(kNoWaitClock, events, NoRedraw);
+}

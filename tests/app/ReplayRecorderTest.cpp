@@ -1,0 +1,95 @@
+// The recorder: every turn with an event gets its line at once (so a game
+// killed mid-way keeps it), and the end line is written only when the last
+// turn had the event that ended the game.
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/ReplayFile.h"
+#include "app/ReplayRecorder.h"
+#include "app/StateDigest.h"
+#include "support/TestScreen.h"
+
+namespace {
+
+/// Hands out an event in the turns listed, nothing in the others.
+class CScriptedEvents final : public CEventSource
+{
+public:
+    explicit CScriptedEvents(std::vector<bool> turns) : turns(std::move(turns)) {}
+    bool Poll(SDL_Event& event) override
+    {
+        const bool has = next < turns.size() && turns[next];
+        ++next;
+        if (has) {
+            event = SDL_Event{};
+            event.type = SDL_KEYDOWN;
+            event.key.state = SDL_PRESSED;
+            event.key.keysym.sym = SDLK_F5;
+        }
+        return has;
+    }
+
+private:
+    std::vector<bool> turns;
+    std::size_t next = 0;
+};
+
+Replay ReadBack(const std::string& path)
+{
+    std::ifstream in(path);
+    Replay replay;
+    const auto error = ReadReplay(in, replay);
+    EXPECT_FALSE(error) << (error ? error->message : "");
+    return replay;
+}
+
+void PollTurns(CEventSource& source, int turns)
+{
+    for (int turn = 0; turn < turns; ++turn) {
+        SDL_Event event;
+        source.Poll(event);
+    }
+}
+
+TEST(ReplayRecorderTest, LinesAreInTheFileAsSoonAsTheirTurnIsPolled)
+{
+    TempDir folder;
+    CScriptedEvents script({false, true, false, true});
+    CReplayRecorder recorder(script);
+    ASSERT_TRUE(recorder.Open(folder.File("game.replay").c_str()));
+    PollTurns(recorder, 4);
+    const Replay before = ReadBack(folder.File("game.replay"));
+    ASSERT_EQ(before.events.size(), 2u);
+    EXPECT_EQ(before.events[0].turn, 2u);
+    EXPECT_EQ(before.events[1].turn, 4u);
+    EXPECT_EQ(before.events[1].event.key.keysym.sym, SDLK_F5);
+    EXPECT_FALSE(before.end);
+
+    recorder.Close();
+    const Replay after = ReadBack(folder.File("game.replay"));
+    ASSERT_TRUE(after.end);
+    EXPECT_EQ(after.end->turn, 4u) << "the event of the last turn ended the game";
+    EXPECT_EQ(after.end->digest, StateDigest());
+}
+
+TEST(ReplayRecorderTest, AnEndAfterATurnWithoutEventIsNotWritten)
+{
+    TempDir folder;
+    CScriptedEvents script({true, false});
+    CReplayRecorder recorder(script);
+    ASSERT_TRUE(recorder.Open(folder.File("game.replay").c_str()));
+    PollTurns(recorder, 2);
+    recorder.Close();
+    EXPECT_FALSE(ReadBack(folder.File("game.replay")).end);
+}
+
+TEST(ReplayRecorderTest, AFileThatCannotBeMadeIsRefused)
+{
+    CScriptedEvents script({});
+    CReplayRecorder recorder(script);
+    EXPECT_FALSE(recorder.Open("/nonexistent-folder/game.replay"));
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+"""End-to-end tests of replays: a live session under Xvfb recorded with
+DUNMARCH_RECORD and played back headless to the digest it ended with."""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import harness
+import replay_sessions
+from harness import VirtualDisplay, check, wait_until
+
+GOLDEN_JAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "replays", "jam.replay")
+CAPTION = re.compile(r"^Dunmarch replay: turn (\d+) of (\d+)( \((paused|end)\))?$")
+
+
+def recorded_jam_replays_to_its_end_digest(options):
+    folder = tempfile.mkdtemp(prefix="dunmarch-replay-")
+    path = os.path.join(folder, "jam.replay")
+    try:
+        replay_sessions.record(replay_sessions.jam, options, path)
+        with open(path) as recorded:
+            last = recorded.read().splitlines()[-1].split()
+        check(len(last) == 3 and last[1] == "end", "the recording has no end line: %r" % last)
+        played = subprocess.run([options.replay, "--headless", path], cwd=options.run_dir,
+                                capture_output=True, text=True, timeout=harness.WAIT_SECONDS)
+        check(played.returncode == 0, "the replay diverged: %r" % played.stderr)
+        check(played.stdout.splitlines()[-1] == "end %s: %s" % (last[0], last[2]),
+              "the replay ended with %r, the recording with %r" % (played.stdout, last))
+    finally:
+        if os.path.exists(path):
+            os.remove(path)
+        os.rmdir(folder)
+
+
+def replay_window_pauses_and_steps(options):
+    display = VirtualDisplay()
+    player = subprocess.Popen([options.replay, GOLDEN_JAM], cwd=options.run_dir, env=display.env(),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    try:
+        def caption():
+            if player.poll() is not None:
+                check(False, "the player ended early: %r" % player.stderr.read())
+            found = display.xdotool("search", "--onlyvisible", "--name", "^Dunmarch replay", check_status=False)
+            ids = found.split()
+            if len(ids) != 1:
+                return None
+            match = CAPTION.match(display.xdotool("getwindowname", ids[0]).strip())
+            return (ids[0], int(match.group(1)), match.group(4)) if match else None
+
+        window, _, _ = wait_until(caption, "the replay's window")
+        display.xdotool("windowfocus", "--sync", window)
+        display.xdotool("key", "space")
+        _, paused_at, state = wait_until(lambda: (lambda c: c if c and c[2] == "paused" else None)(caption()),
+                                         "the caption to say paused")
+        time_passes = caption()[1]
+        check(time_passes == paused_at, "the turn went on while paused: %d, then %d" % (paused_at, time_passes))
+        display.xdotool("key", "period")
+        wait_until(lambda: caption()[1] == paused_at + 1, "one step from turn %d" % paused_at)
+        check(caption()[2] == "paused", "a step ended the pause")
+        display.xdotool("key", "space")
+        wait_until(lambda: caption()[2] == "end", "the replay to reach its end", timeout=harness.WAIT_SECONDS * 2)
+        display.xdotool("key", "q")
+        check(player.wait(harness.WAIT_SECONDS) == 0, "q did not end the player with status 0")
+    finally:
+        if player.poll() is None:
+            player.kill()
+            player.wait()
+        display.close()
+
+
+CASES = [recorded_jam_replays_to_its_end_digest, replay_window_pauses_and_steps]
+
+if __name__ == "__main__":
+    sys.exit(harness.main(CASES))

@@ -1,0 +1,78 @@
+// The play fuzz target driven through its own entry points, one input after
+// another as libFuzzer runs them: whatever an input leaves behind must not
+// count against the next one.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "robustness/HeadlessGame.h"
+#include "ui/GameGlobals.h"
+#include "units/Orders.h"
+#include "world/UnitType.h"
+#include "world/World.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+using Input = std::vector<std::uint8_t>;
+
+// Record kinds of the play target: the kind byte is kind % 8 with the mouse
+// button in kind / 8 % 8.
+constexpr int kIdleTurns = 4;           // 1 + x % 16 turns with no event
+constexpr int kGameKey = 5;             // x picks the key; a = 0, down when y is even
+constexpr int kLeftClick = 8 + 6;       // press and release at (x, y)
+constexpr int kLeftClickOnTile = 8 + 7; // press and release on playfield tile (x, y)
+constexpr int kKeyA = 0;
+constexpr int kLongestIdle = 15;
+constexpr int kTankSpawn = 5;           // "New tank" puts its tank on tile (5, 5)
+
+void AddRecord(Input& input, int kind, int x, int y)
+{
+    input.insert(input.end(), {std::uint8_t(kind), std::uint8_t(x), std::uint8_t(x >> 8),
+                               std::uint8_t(y), std::uint8_t(y >> 8)});
+}
+
+void Play(const Input& input)
+{
+    LLVMFuzzerTestOneInput(input.data(), input.size());
+}
+
+/// A tank made, selected and ordered to attack its own tile until the hits
+/// remove it, which leaves its slot 0 free at the end of the input.
+Input TankAttacksItself()
+{
+    const SDL_Rect button = WindowRect("btnnewtank");
+    const int health = g_world->GetType(0)->maxhealth;
+    const int hitsToRemove = (health - 1) / kHitDamage + 1;
+    Input input;
+    AddRecord(input, kLeftClick, button.x + button.w / 2, button.y + button.h / 2);
+    AddRecord(input, kLeftClickOnTile, kTankSpawn, kTankSpawn);
+    AddRecord(input, kGameKey, kKeyA, 0);
+    for (int hit = 0; hit < hitsToRemove; ++hit) {
+        AddRecord(input, kLeftClickOnTile, kTankSpawn, kTankSpawn);
+        AddRecord(input, kIdleTurns, kLongestIdle, 0);
+    }
+    return input;
+}
+
+TEST(PlayFuzzTarget, AnInputAfterOneThatRemovedAUnitStartsClean)
+{
+    LLVMFuzzerInitialize(nullptr, nullptr);
+    ASSERT_NE(g_world->GetType(0), nullptr);
+
+    Play(TankAttacksItself());
+    ASSERT_EQ(g_world->units.size(), 1u);
+    ASSERT_LT(g_world->units[0].typeIndex, 0) << "the tank was not removed, so slot 0 is not free";
+
+    // The next input's first check comes after a turn with no event, before
+    // anything could fill the emptied table again.
+    Input idle;
+    AddRecord(idle, kIdleTurns, 0, 0);
+    Play(idle);
+    EXPECT_TRUE(g_world->units.empty());
+}
+
+}  // namespace
