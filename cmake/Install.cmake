@@ -1,6 +1,7 @@
-# Installation as a Linux game: the launcher and the data checker in bin/,
-# the game itself and its replay player in libexec/dunmarch/ (both must
-# start in a folder that holds data/, which the launcher sees to), the data in share/dunmarch/data, a
+# Installation as a Linux game: the launcher, the data checker and the map
+# converter in bin/, the game itself and its replay player in
+# libexec/dunmarch/ (both must start in a folder that holds data/, which the
+# launcher sees to), the data in share/dunmarch/data, a
 # desktop entry and its icon.
 include(GNUInstallDirs)
 
@@ -12,7 +13,7 @@ file(RELATIVE_PATH DUNMARCH_BIN_TO_PREFIX /prefix/${CMAKE_INSTALL_BINDIR} /prefi
 configure_file(${CMAKE_SOURCE_DIR}/packaging/dunmarch.in ${CMAKE_BINARY_DIR}/packaging/dunmarch @ONLY)
 
 install(TARGETS dunmarch dunmarch-replay DESTINATION ${DUNMARCH_GAME_DIR})
-install(TARGETS dunmarch-check DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS dunmarch-check dunmarch-map DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/dunmarch DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION ${DUNMARCH_DATA_DIR}/data)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/dunmarch.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -1,17 +1,26 @@
 #!/usr/bin/env python3
 """Seed corpora for the fuzz targets, made from the default data.
 
-usage: make_corpus.py DATA_DIR OUT_DIR [BMP_SUITE_DIR]
+usage: make_corpus.py DATA_DIR OUT_DIR [BMP_SUITE_DIR [MAP_TOOL]]
 
 Writes OUT_DIR/<target>/ for every target, in each target's input format
 (see the comment at the top of each *_fuzz.cpp). The BMP suite, when given
 and present, adds seeds to the bitmap target; its files stay outside the
-repository.
+repository. With the map tool (dunmarch-map) the Tiled readers' seeds are
+its export of a small map and of the default one as the real Tiled saves
+them (headless) in each layer encoding, when Tiled is installed.
 """
 import os
 import re
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+import tiled_tests  # noqa: E402
 
 
 def read(path):
@@ -152,11 +161,48 @@ def replay_seeds(out):
                          b"3 keydown 97 1\n4 other 17\n9 buttonup 65535 0 255\n9 end 00000000000000ff\n")
 
 
+def tiled_seeds(map_tool, data, out):
+    """Seeds named sheet.tmx's way: their tileset is sheet.tsx, which the
+    targets write beside the input."""
+    work = tempfile.mkdtemp(prefix="dunmarch-corpus-")
+    env = tiled_tests.tiled_env(work)
+    have_tiled = shutil.which("tiled") is not None
+    try:
+        for label, gem in (("small", tiled_tests.VALUES_MAP), ("default", os.path.join(data, "map.gem"))):
+            game = os.path.join(work, label, "data")
+            os.makedirs(game)
+            shutil.copyfile(os.path.join(data, "palette.bmp"), os.path.join(game, "palette.bmp"))
+            shutil.copyfile(gem, os.path.join(game, "map.gem"))
+            tmx = os.path.join(work, "sheet.tmx")
+            subprocess.run([map_tool, "export", game, tmx], check=True, capture_output=True)
+            write(os.path.join(out, "tmx"), label + "_export", read(tmx))
+            if not have_tiled:
+                continue
+            for encoding, compression in tiled_tests.ENCODINGS:
+                name = "%s_%s_%s" % (label, encoding or "xml", compression or "plain")
+                given = os.path.join(work, "given.tmx")
+                tiled_tests.write_encoded(tmx, given, encoding, compression, os.path.join(work, "gids.raw"))
+                saved, saved_json = os.path.join(work, "saved.tmx"), os.path.join(work, "saved.tmj")
+                subprocess.run(["tiled", "--export-map", "tmx", given, saved], check=True, capture_output=True, env=env)
+                subprocess.run(["tiled", "--export-map", "json", saved, saved_json], check=True, capture_output=True,
+                               env=env)
+                write(os.path.join(out, "tmx"), name, read(saved))
+                write(os.path.join(out, "tmj"), name, read(saved_json))
+            for kind, target in (("json", "tmj"), ("tmx", "tmx")):
+                embedded = os.path.join(work, "embedded." + target)
+                subprocess.run(["tiled", "--embed-tilesets", "--export-map", kind, tmx, embedded], check=True,
+                               capture_output=True, env=env)
+                write(os.path.join(out, target), label + "_embedded", read(embedded))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     data, out = sys.argv[1], sys.argv[2]
     suite = sys.argv[3] if len(sys.argv) > 3 else None
+    map_tool = sys.argv[4] if len(sys.argv) > 4 else None
     keyed_text_seeds(data, os.path.join(out, "keyed_text"))
     tile_map_seeds(data, os.path.join(out, "tile_map"))
     windows_seeds(data, os.path.join(out, "windows"))
@@ -164,6 +210,8 @@ def main():
     bitmap_seeds(data, suite, os.path.join(out, "bitmap"))
     play_seeds(data, os.path.join(out, "play"))
     replay_seeds(os.path.join(out, "replay"))
+    if map_tool:
+        tiled_seeds(map_tool, data, out)
 
 
 if __name__ == "__main__":

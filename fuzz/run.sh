@@ -11,16 +11,16 @@ seconds=${1:-5}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(keyed_text tile_map windows world_defs bitmap play replay)
+  targets=(keyed_text tile_map windows world_defs bitmap play replay tmx tmj)
 fi
 # Absolute: the targets work in a scratch folder of their own.
 build=$(pwd)/build-fuzz
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DDUNMARCH_FUZZ=ON -DBUILD_TESTING=OFF > /dev/null
-cmake --build "$build" --parallel "$(nproc)" --target fuzz_all game_data > /dev/null
+cmake --build "$build" --parallel "$(nproc)" --target fuzz_all game_data dunmarch-map > /dev/null
 
 corpus="$build/fuzz/corpus"
-python3 fuzz/make_corpus.py "$build/data" "$corpus" ../shared/testdata/bmpsuite
+python3 fuzz/make_corpus.py "$build/data" "$corpus" ../shared/testdata/bmpsuite "$build/dunmarch-map"
 mkdir -p "$build/fuzz/findings"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

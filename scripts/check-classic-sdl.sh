@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the game against classic SDL 1.2 (Debian's libsdl1.2-dev) instead of
+# Builds the game and its map converter against classic SDL 1.2 (Debian's libsdl1.2-dev) instead of
 # sdl12-compat, to keep the code within the classic 1.2 API. The two -dev
 # packages conflict, so the classic one is unpacked into a scratch folder
 # rather than installed; its own runtime dependencies are not needed to show
@@ -19,7 +19,7 @@ PKG_CONFIG_SYSROOT_DIR="$scratch/root" \
 PKG_CONFIG_LIBDIR="$scratch/root/usr/lib/x86_64-linux-gnu/pkgconfig" \
   cmake -S . -B "$scratch/build" -DBUILD_TESTING=OFF -DDUNMARCH_WERROR=ON \
         -DCMAKE_EXE_LINKER_FLAGS=-Wl,--allow-shlib-undefined >/dev/null
-cmake --build "$scratch/build" --target dunmarch --parallel "$(nproc)" >/dev/null
-echo "classic SDL check passed: the game builds against libsdl1.2-dev $(
+cmake --build "$scratch/build" --target dunmarch dunmarch-map --parallel "$(nproc)" >/dev/null
+echo "classic SDL check passed: the game and its map converter build against libsdl1.2-dev $(
   PKG_CONFIG_SYSROOT_DIR="$scratch/root" PKG_CONFIG_LIBDIR="$scratch/root/usr/lib/x86_64-linux-gnu/pkgconfig" \
   pkg-config --modversion sdl)"

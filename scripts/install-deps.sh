@@ -10,6 +10,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libboost-graph-dev
   xvfb xdotool x11-utils imagemagick python3 libx11-dev
   fonts-spleen zlib1g-dev
+  libpugixml-dev nlohmann-json3-dev libzstd-dev
+  tiled zstd
   clang-14 libclang-rt-14-dev
   valgrind
 )

@@ -9,14 +9,6 @@
 #include "defs/KeyedText.h"
 #include "ui/Window.h"
 
-namespace
-{
-
-// The title line: at most this many characters, then its line end.
-constexpr std::streamsize kTitleLength = 1023;
-
-}  // namespace
-
 CTileMap::CTileMap()
     : scrollX(0), scrollY(0), viewColumns(0), viewRows(0), width(0), height(0), window(nullptr)
 {
@@ -27,7 +19,7 @@ bool CTileMap::LoadMap(const char* fileName)
     NoteDataFile(fileName);
     std::ifstream in(fileName);
     if (!in) return false;
-    in.ignore(kTitleLength + 1, '\n');
+    in.ignore(titleLength + 1, '\n');
     std::int32_t columns = 0;
     std::int32_t rows = 0;
     ExtractInt(in, columns);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ios>
 #include <memory>
 
 #include "gfx/ImagePalette.h"
@@ -28,6 +29,9 @@ public:
     static constexpr std::int32_t noTerrain = -1;
     /// Grids of more cells are refused like a failed allocation.
     static constexpr std::int64_t maxCells = std::int64_t(1) << 22;
+    /// The map file's first line is a title of at most this many
+    /// characters, read and discarded with its line end.
+    static constexpr std::streamsize titleLength = 1023;
 
     CTileMap();
 

@@ -158,7 +158,8 @@ class Image:
 
 
 class Game:
-    """One run of the game binary in a fresh working directory."""
+    """One run of the game binary in a fresh working directory, with the
+    command-line arguments args."""
 
     def __init__(self, options, display=None, env=None, arguments=()):
         self.options = options

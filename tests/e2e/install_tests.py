@@ -8,15 +8,18 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 
 import gamedata
 import harness
+import tiled_tests
 from gamedata import TANK_SPAWN, TILE
 from harness import Game, VirtualDisplay, check, wait_until
 
 INSTALLED_FILES = [
     "bin/dunmarch",
     "bin/dunmarch-check",
+    "bin/dunmarch-map",
     "libexec/dunmarch/dunmarch",
     "libexec/dunmarch/dunmarch-replay",
     "share/dunmarch/data/windows.dat",
@@ -271,6 +274,129 @@ def launcher_picks_the_largest_scale_that_fits_the_screen(options):
                 display.close()
 
 
+# The corner of the map that the Tiled map paints as a checkerboard of two
+# tiles, neither of which the default map has there: deep water and rock.
+PAINTED_CELLS = 4
+PAINTED_TILES = (84, 126)
+
+
+def painted_tile(x, y):
+    return PAINTED_TILES[(x + y) % 2]
+
+
+def tiled_map(installation):
+    """The installed default map exported by the installed dunmarch-map, its
+    corner painted, and saved by the real Tiled as JSON: a map made in Tiled."""
+    if not shutil.which("tiled"):
+        print("Tiled is not installed: skipped")
+        sys.exit(harness.SKIP)
+    folder = os.path.join(installation.root, "maps")
+    os.mkdir(folder)
+    tmx = os.path.join(folder, "painted.tmx")
+    tool = os.path.join(installation.prefix, "bin", "dunmarch-map")
+    done = subprocess.run([tool, "export", os.path.join(installation.prefix, "share", "dunmarch", "data"), tmx],
+                          capture_output=True, timeout=harness.WAIT_SECONDS)
+    check(done.returncode == 0, "export failed: %r" % done.stderr)
+    tree = ElementTree.parse(tmx)
+    data = tree.getroot().find("layer/data")
+    width = int(tree.getroot().get("width"))
+    gids = [int(word) for word in data.text.replace(",", " ").split()]
+    for y in range(PAINTED_CELLS):
+        for x in range(PAINTED_CELLS):
+            gids[y * width + x] = painted_tile(x, y) + 1
+    data.text = ",".join(str(gid) for gid in gids)
+    tree.write(tmx, encoding="UTF-8", xml_declaration=True)
+    tmj = os.path.join(folder, "painted.tmj")
+    done = subprocess.run(["tiled", "--export-map", "json", tmx, tmj], capture_output=True,
+                          env=tiled_tests.tiled_env(installation.root),
+                          timeout=harness.WAIT_SECONDS * 3)
+    check(done.returncode == 0, "Tiled could not save the map: %r" % done.stderr)
+    return tmj
+
+
+def launcher_plays_a_map_made_in_tiled(options):
+    with Installation(options) as installation:
+        tmj = tiled_map(installation)
+        xdg = os.path.join(installation.root, "xdg")
+        # A player's own data folder, which the map must not touch.
+        own = os.path.join(xdg, "dunmarch", "data")
+        os.makedirs(own)
+        display = VirtualDisplay()
+        game = None
+        try:
+            game = Game(installation.options, display, env=installation.env(display.env(), xdg), arguments=("--map", tmj))
+            game.find_window()
+            game.wait_first_picture()
+            shot = game.settled_screenshot()
+            field = gamedata.Layout(os.path.join(installation.prefix, "share", "dunmarch", "data"))["playfield"]
+
+            def cell(x, y):
+                return shot.region(field.abs_x + x * gamedata.TILE, field.abs_y + y * gamedata.TILE,
+                                   gamedata.TILE, gamedata.TILE)
+            corner = [(x, y) for y in range(PAINTED_CELLS) for x in range(PAINTED_CELLS)]
+            for x, y in corner:
+                twin = corner[painted_tile(x, y) == PAINTED_TILES[1]]
+                check(cell(x, y) == cell(*twin), "cell (%d, %d) does not show the tile painted on it" % (x, y))
+            check(cell(0, 0) != cell(1, 0), "the two painted tiles look the same")
+            game.focus()
+            game.key("q")
+            check(game.wait_exit() == 0, "the game did not quit cleanly")
+        finally:
+            if game:
+                game.close()
+            display.close()
+        play = os.path.join(xdg, "dunmarch", "play")
+        check(log_of(play) == [], "errors were reported: %r" % log_of(play))
+        check(not os.path.islink(os.path.join(play, "data", "map.gem")), "the map is still the installed one")
+        check(os.path.isdir(own) and not os.path.islink(own) and os.listdir(own) == [],
+              "the player's own data folder was touched")
+
+
+@harness.without_x
+def launcher_refuses_a_map_that_does_not_import(options):
+    with Installation(options) as installation:
+        launcher = installation.options.game
+        xdg = os.path.join(installation.root, "xdg")
+        env = installation.env(os.environ, xdg)
+        shown = subprocess.run([launcher, "--help"], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
+        for option in (b"--map FILE", b"--data DIR"):
+            check(option in shown.stdout, "--help does not list %r: %r" % (option, shown.stdout))
+        broken = os.path.join(installation.root, "broken map.tmx")
+        with open(broken, "w") as stream:
+            stream.write('<?xml version="1.0"?>\n<map width="2" height="2" infinite="1">\n')
+        refused = subprocess.run([launcher, "--map", broken], capture_output=True, env=env,
+                                 timeout=harness.WAIT_SECONDS)
+        check(refused.returncode == 1, "a broken map ended with %d, expected 1" % refused.returncode)
+        check((broken + ":2: error: is damaged or truncated XML").encode() in refused.stderr,
+              "stderr was %r" % refused.stderr)
+        check(not os.path.exists(os.path.join(xdg, "dunmarch", "play", "logfile.log")), "the game was started")
+        for arguments, status in ((["--map"], 2), (["--map", "map.png"], 2), (["--map", "gone.tmx"], 1),
+                                  (["--data", os.path.join(installation.root, "none")], 1)):
+            done = subprocess.run([launcher, *arguments], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
+            check(done.returncode == status, "%r ended with %d, expected %d" % (arguments, done.returncode, status))
+
+
+@harness.without_x
+def launcher_plays_a_data_folder_of_the_players(options):
+    with Installation(options) as installation:
+        mod = os.path.join(installation.root, "my mod")
+        shutil.copytree(os.path.join(installation.prefix, "share", "dunmarch", "data"), mod)
+        xdg = os.path.join(installation.root, "xdg")
+        # Without a display the game ends at once, after writing its report
+        # into the log of the folder it was started in.
+        env = {k: v for k, v in installation.env(os.environ, xdg).items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env["SDL_VIDEODRIVER"] = "x11"
+        done = subprocess.run([installation.options.game, "--data", mod], capture_output=True, env=env,
+                              timeout=harness.WAIT_SECONDS)
+        check(done.returncode == 1, "exit status %d, expected 1 without a display" % done.returncode)
+        play = os.path.join(xdg, "dunmarch", "play")
+        check(len(log_of(play)) == 1, "the game did not start in the play folder: %r" % os.listdir(xdg))
+        for name in ("map.gem", "windows.dat", "palette.bmp"):
+            link = os.path.join(play, "data", name)
+            check(os.path.realpath(link) == os.path.realpath(os.path.join(mod, name)), "%s links to %s" %
+                  (name, os.path.realpath(link)))
+
+
 CASES = [
     installed_game_runs_in_the_players_folder,
     launcher_records_and_replays,
@@ -278,6 +404,9 @@ CASES = [
     launcher_lists_its_options_and_refuses_unknown_ones,
     launcher_scales_the_window_and_the_game_takes_clicks_in_its_own_pixels,
     launcher_picks_the_largest_scale_that_fits_the_screen,
+    launcher_plays_a_map_made_in_tiled,
+    launcher_refuses_a_map_that_does_not_import,
+    launcher_plays_a_data_folder_of_the_players,
 ]
 
 if __name__ == "__main__":

@@ -3,8 +3,7 @@
 // the map; only beside a road may a cell turn grass, the road's verge.
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <string>
+#include <optional>
 
 #include "Blends.h"
 #include "MapDesign.h"
@@ -27,39 +26,34 @@ TEST(MapDesign, EveryCellKeepsTheClassItIsDrawnWithExceptAVergeBesideARoad)
 {
     for (const MapDrawing& drawing : MapDrawings()) {
         SCOPED_TRACE(drawing.name);
-        std::istringstream text(MakeMapFile(drawing));
-        std::string title;
-        std::getline(text, title);
-        EXPECT_EQ(title, drawing.title);
-        int width = 0, height = 0;
-        ASSERT_TRUE(text >> width >> height);
-        ASSERT_EQ(width, drawing.width);
-        ASSERT_EQ(height, drawing.height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                int aux1 = -1, tile = -1, aux3 = -1, aux4 = -1;
-                ASSERT_TRUE(text >> aux1 >> tile >> aux3 >> aux4) << x << ", " << y;
-                EXPECT_EQ(aux1 | aux3 | aux4, 0);
-                ASSERT_GE(tile, 0);
-                ASSERT_LT(tile, kTerrainRows * kTilesPerRow);
+        const std::optional<GameMap> map = MakeGameMap(drawing);
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->title, drawing.title);
+        ASSERT_EQ(map->width, drawing.width);
+        ASSERT_EQ(map->height, drawing.height);
+        ASSERT_EQ(map->cells.size(), std::size_t(drawing.width) * std::size_t(drawing.height));
+        for (int y = 0; y < drawing.height; ++y)
+            for (int x = 0; x < drawing.width; ++x) {
+                const MapCell& cell = map->cells[std::size_t(y * drawing.width + x)];
+                EXPECT_EQ(cell.aux1 | cell.aux3 | cell.aux4, 0);
+                ASSERT_GE(cell.tile, 0);
+                ASSERT_LT(cell.tile, kTerrainRows * kTilesPerRow);
                 const int drawn = LetterRow(drawing.rows[y][x]);
-                const int shown = tile / kTilesPerRow;
+                const int shown = cell.tile / kTilesPerRow;
                 if (shown == drawn) continue;
                 EXPECT_TRUE(shown == kGrass && BesideRoad(drawing, x, y))
-                    << "cell (" << x << ", " << y << ") drawn " << drawn << " shows tile " << tile;
+                    << "cell (" << x << ", " << y << ") drawn " << drawn << " shows tile " << cell.tile;
             }
-        std::string rest;
-        EXPECT_FALSE(text >> rest);
     }
 }
 
-TEST(MapDesign, ABrokenDrawingGivesNoMapFile)
+TEST(MapDesign, ABrokenDrawingGivesNoMap)
 {
     const char* const unevenRows[] = {"..", "."};
     const char* const unknownLetter[] = {"..", ".?"};
-    EXPECT_EQ(MakeMapFile({"uneven", "t", 2, 2, unevenRows}), "");
-    EXPECT_EQ(MakeMapFile({"unknown", "t", 2, 2, unknownLetter}), "");
-    EXPECT_EQ(MakeMapFile({"empty", "t", 0, 0, unevenRows}), "");
+    EXPECT_FALSE(MakeGameMap({"uneven", "t", 2, 2, unevenRows}));
+    EXPECT_FALSE(MakeGameMap({"unknown", "t", 2, 2, unknownLetter}));
+    EXPECT_FALSE(MakeGameMap({"empty", "t", 0, 0, unevenRows}));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ void CheckWindows(const CheckContext& context);
 /// unit marker.
 void CheckWorld(const CheckContext& context);
 
-/// The tile sheets, the map file, its cells, and the creation buttons'
-/// tiles for the types of world (loaded as the game loads them).
-void CheckMap(const CheckContext& context, CWorld& world);
+/// The tile sheets, the map file mapFile (named relative to the working
+/// directory, or absolute), its cells, and the creation buttons' tiles for
+/// the types of world (loaded as the game loads them).
+void CheckMap(const CheckContext& context, CWorld& world, const char* mapFile);

@@ -51,6 +51,11 @@ std::optional<std::string> GameFolderOf(const std::string& dataFolder)
 
 CFindings CheckData(const std::string& gameFolder)
 {
+    return CheckData(gameFolder, kMapFile);
+}
+
+CFindings CheckData(const std::string& gameFolder, const std::string& mapFile)
+{
     CFindings findings;
     const CheckContext context{findings, gameFolder};
     CWorkingFolder workingFolder(gameFolder);
@@ -59,7 +64,7 @@ CFindings CheckData(const std::string& gameFolder)
     // The world the spawn tiles are checked against, loaded by the game's loader.
     CWorld world;
     world.LoadWorldDefs(kWorldFile);
-    CheckMap(context, world);
+    CheckMap(context, world, mapFile.c_str());
     CheckFont(findings, NamedAt{context.Name(kFontFile), 0}, kFontFile);
     return findings;
 }

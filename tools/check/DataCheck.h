@@ -16,3 +16,8 @@ std::optional<std::string> GameFolderOf(const std::string& dataFolder);
 /// order the game reads it. The working directory is gameFolder while the
 /// checks run, and is restored afterwards.
 CFindings CheckData(const std::string& gameFolder);
+
+/// CheckData with the map read from mapFile (relative to gameFolder, or
+/// absolute) in place of the game's map file: a map that is not in the
+/// data folder yet, checked with that folder's data.
+CFindings CheckData(const std::string& gameFolder, const std::string& mapFile);

@@ -1,6 +1,8 @@
 // Checking the map: both tile sheets, the map file's size and records, the
 // tiles and terrain classes of its cells, and the tiles the creation
 // buttons put their units on.
+#include <iterator>
+#include <sstream>
 #include <vector>
 
 #include "check/Checks.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-/// The map loader discards a title line of at most this many characters.
-constexpr std::streamsize kMapTitleLength = 1023;
 /// Values in one cell record.
 constexpr int kRecordValues = 4;
 
@@ -37,8 +37,13 @@ struct MapRecords
 MapRecords ReadRecordLines(CKeyedFile& file, std::size_t cells)
 {
     MapRecords records;
-    std::istream& in = file.Stream();
-    in.ignore(kMapTitleLength + 1, '\n');
+    // Read from memory: every value's line needs the stream's position,
+    // which a file stream asks the system for on each call.
+    std::istream& stream = file.Stream();
+    stream.clear();
+    stream.seekg(0);
+    std::istringstream in(std::string(std::istreambuf_iterator<char>(stream), {}));
+    in.ignore(CTileMap::titleLength + 1, '\n');
     std::int32_t value = 0;
     ExtractInt(in, value);
     ExtractInt(in, value);
@@ -63,14 +68,15 @@ void CheckCells(CKeyedFile& file, const CTileMap& map, const MapRecords& records
         const int x = int(cell % std::size_t(map.width));
         const int y = int(cell / std::size_t(map.width));
         const MapCell& at = *map.CellAt(x, y);
-        const std::string tile = "cell " + Tile(x, y) + ": tile " + std::to_string(at.tile);
+        // Made only for a cell that is reported: a large map has millions.
+        auto tile = [&]() { return "cell " + Tile(x, y) + ": tile " + std::to_string(at.tile); };
         if (at.tile < 0 || at.tile >= map.frameCount) {
             file.Report(records.lines[cell], Severity::error,
-                        tile + " lies outside the tile sheet (0 to " + std::to_string(map.frameCount - 1) +
+                        tile() + " lies outside the tile sheet (0 to " + std::to_string(map.frameCount - 1) +
                             "), so the cell is drawn with the frame drawn before it");
         } else if (at.terrain < 0 || at.terrain >= kTerrainClasses) {
             file.Report(records.lines[cell], Severity::error,
-                        tile + " has terrain class " + std::to_string(at.terrain) +
+                        tile() + " has terrain class " + std::to_string(at.terrain) +
                             ", outside 0 to 15: no unit can enter it");
         }
     }
@@ -107,20 +113,20 @@ void CheckSpawnTiles(const CheckContext& context, CKeyedFile& file, CWorld& worl
 
 }  // namespace
 
-void CheckMap(const CheckContext& context, CWorld& world)
+void CheckMap(const CheckContext& context, CWorld& world, const char* mapFile)
 {
     const SheetLayout tiles{kFirstTile, kLastTile, kTilePixels, kTilePixels, false};
     const SheetLayout miniTiles{kFirstTile, kLastTile, kMiniTilePixels, kMiniTilePixels, false};
     CheckSheet(context.findings, NamedAt{context.Name(kTileSheet), 0}, kTileSheet, tiles, false);
 
-    CKeyedFile file(kMapFile, context.Name(kMapFile), context.findings);
+    CKeyedFile file(mapFile, context.Name(mapFile), context.findings);
     if (!file.IsOpen()) {
         file.Report(0, Severity::error, "cannot be opened: the map is empty");
     } else {
         // The world's map, loaded as the screen builder loads it.
         CTileMap& map = *world.tileMap;
         map.Load(kTileSheet, tiles.firstFrame, tiles.lastFrame, tiles.frameWidth, tiles.frameHeight, false);
-        const bool loaded = map.LoadMap(kMapFile);
+        const bool loaded = map.LoadMap(mapFile);
         const std::size_t cells = std::size_t(map.width) * std::size_t(map.height);
         const MapRecords records = ReadRecordLines(file, cells);
         if (!loaded) {

@@ -197,21 +197,24 @@ TerrainRow LetterRow(char letter)
     return found && *found != '\0' ? kLetterRows[found - kLetters] : kTerrainRows;
 }
 
-std::string MakeMapFile(const MapDrawing& drawing)
+std::optional<GameMap> MakeGameMap(const MapDrawing& drawing)
 {
-    if (drawing.width < 1 || drawing.height < 1) return {};
+    if (drawing.width < 1 || drawing.height < 1) return std::nullopt;
     // Every letter is checked before any cell looks at its neighbours'.
     for (int y = 0; y < drawing.height; ++y) {
-        if (std::strlen(drawing.rows[y]) != std::size_t(drawing.width)) return {};
+        if (std::strlen(drawing.rows[y]) != std::size_t(drawing.width)) return std::nullopt;
         for (int x = 0; x < drawing.width; ++x)
-            if (LetterRow(drawing.rows[y][x]) == kTerrainRows) return {};
+            if (LetterRow(drawing.rows[y][x]) == kTerrainRows) return std::nullopt;
     }
-    const CDrawnMap map(drawing);
-    std::string text = std::string(drawing.title) + "\n";
-    text += std::to_string(drawing.width) + " " + std::to_string(drawing.height) + "\n";
-    for (int y = 0; y < drawing.height; ++y) {
-        for (int x = 0; x < drawing.width; ++x) text += (x ? "  0 " : "0 ") + std::to_string(map.TileAt(x, y)) + " 0 0";
-        text += "\n";
-    }
-    return text;
+    const CDrawnMap drawn(drawing);
+    GameMap map;
+    map.title = drawing.title;
+    map.width = drawing.width;
+    map.height = drawing.height;
+    for (int y = 0; y < drawing.height; ++y)
+        for (int x = 0; x < drawing.width; ++x) {
+            const int tile = drawn.TileAt(x, y);
+            map.cells.push_back(MapCell{0, tile, 0, 0, -1, tile / kTilesPerRow});
+        }
+    return map;
 }

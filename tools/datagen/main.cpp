@@ -16,6 +16,7 @@
 #include "Sprites.h"
 #include "Terrain.h"
 #include "Widgets.h"
+#include "map/MapError.h"
 
 namespace {
 
@@ -52,15 +53,15 @@ int WriteMap(const char* path, const char* name)
         std::fprintf(stderr, "datagen: there is no map drawing \"%s\"\n", name);
         return 2;
     }
-    const std::string text = MakeMapFile(*drawing);
-    if (text.empty()) {
+    const std::optional<GameMap> map = MakeGameMap(*drawing);
+    if (!map) {
         std::fprintf(stderr, "datagen: the map drawing \"%s\" is broken\n", name);
         return 1;
     }
-    std::FILE* file = std::fopen(path, "wb");
-    const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (!file || std::fclose(file) != 0 || !written) {
-        std::fprintf(stderr, "datagen: cannot write %s\n", path);
+    try {
+        WriteGameMap(*map, path);
+    } catch (const CMapError& error) {
+        std::fprintf(stderr, "datagen: %s: %s\n", error.file.c_str(), error.what());
         return 1;
     }
     return 0;

@@ -1,0 +1,17 @@
+// What the two Tiled reader targets share: a scratch game folder with the
+// default data and our export's tileset beside the input, and one run of
+// the import on the input with the checks of its result.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+/// Enters the scratch folder and writes the tileset the seeds name
+/// (sheet.tsx, from our own export of the default map).
+void PrepareTiledFolder();
+
+/// Writes the input as fileName, reads it as a Tiled map and imports it
+/// for the default tile sheet, with and without a fill tile. An import
+/// that succeeds must write a map file that the game's reader reads back
+/// to the same cells; one that fails must fail with CMapError alone.
+void ImportTiledInput(const char* fileName, const std::uint8_t* data, std::size_t size);

@@ -1,0 +1,19 @@
+// The Tiled JSON map reader (.tmj) and the import on arbitrary bytes; the
+// seeds are our export of the default map as the real Tiled saves it as
+// JSON in each layer encoding, with the tileset external and embedded
+// (fuzz/make_corpus.py).
+#include <cstdint>
+
+#include "TiledFuzz.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    PrepareTiledFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    ImportTiledInput("fuzz.tmj", data, size);
+    return 0;
+}

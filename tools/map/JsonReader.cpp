@@ -1,0 +1,156 @@
+// Reading Tiled's JSON formats, .tmj maps and .tsj tilesets, with
+// nlohmann-json.
+#include <nlohmann/json.hpp>
+
+#include "map/LayerData.h"
+#include "map/MapError.h"
+#include "map/TiledFile.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+Json Load(const std::string& file)
+{
+    const std::string text = ReadWholeFile(file);
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const Json::parse_error& error) {
+        throw CMapError(file, "is damaged or truncated JSON", LineOfOffset(text, error.byte ? error.byte - 1 : 0));
+    }
+    if (!json.is_object()) throw CMapError(file, "is not a Tiled file: it holds no JSON object");
+    return json;
+}
+
+/// An integer member; fallback when it is absent, an error when it is not
+/// a whole number that fits.
+std::int64_t Int(const std::string& file, const Json& object, const char* key, std::int64_t fallback)
+{
+    const auto member = object.find(key);
+    if (member == object.end()) return fallback;
+    if (!member->is_number_integer() || (member->is_number_unsigned() && member->get<std::uint64_t>() > INT64_MAX)) {
+        throw CMapError(file, std::string("\"") + key + "\" is " + member->dump() + ", not a whole number");
+    }
+    return member->get<std::int64_t>();
+}
+
+int SmallInt(const std::string& file, const Json& object, const char* key, int fallback)
+{
+    const std::int64_t value = Int(file, object, key, fallback);
+    if (value < INT32_MIN || value > INT32_MAX) {
+        throw CMapError(file, std::string("\"") + key + "\" is " + std::to_string(value) + ", out of range");
+    }
+    return int(value);
+}
+
+std::string Text(const Json& object, const char* key)
+{
+    const auto member = object.find(key);
+    return member != object.end() && member->is_string() ? member->get<std::string>() : "";
+}
+
+TiledProperties ReadProperties(const Json& owner)
+{
+    TiledProperties properties;
+    const auto list = owner.find("properties");
+    if (list == owner.end() || !list->is_array()) return properties;
+    for (const Json& property : *list) {
+        if (!property.is_object()) continue;
+        const auto value = property.find("value");
+        if (value == property.end()) continue;
+        properties[Text(property, "name")] = value->is_string() ? value->get<std::string>() : value->dump();
+    }
+    return properties;
+}
+
+TiledTileset ReadTilesetObject(const std::string& file, const Json& object)
+{
+    TiledTileset tileset;
+    tileset.file = file;
+    tileset.name = Text(object, "name");
+    for (const TilesetKey& key : kTilesetKeys) tileset.*key.field = SmallInt(file, object, key.name, 0);
+    CompleteTileset(tileset, SmallInt(file, object, "imagewidth", 0), SmallInt(file, object, "imageheight", 0));
+    return tileset;
+}
+
+/// The data of a layer: an array of gids, or Base64 text.
+std::vector<std::uint32_t> ReadLayerData(const Json& layer, const LayerPlace& place)
+{
+    const auto data = layer.find("data");
+    if (data == layer.end()) FailLayer(place, "it has no \"data\"");
+    const LayerEncoding encoding{layer.contains("encoding") ? Text(layer, "encoding") : "csv", Text(layer, "compression")};
+    if (data->is_string()) {
+        if (encoding.encoding == "csv") FailLayer(place, "its \"data\" is text, but its encoding is not base64");
+        return DecodeLayerData(data->get_ref<const std::string&>(), encoding, place);
+    }
+    if (!data->is_array()) FailLayer(place, "its \"data\" is neither an array of tile ids nor Base64 text");
+    const std::size_t count = std::size_t(place.width) * std::size_t(place.height);
+    if (data->size() != count) FailTileCount(place, "its \"data\" holds", data->size() > count);
+    std::vector<std::uint32_t> gids;
+    gids.reserve(count);
+    for (const Json& gid : *data) {
+        if (!gid.is_number_unsigned() || gid.get<std::uint64_t>() > UINT32_MAX) {
+            FailLayer(place, "its \"data\" holds " + gid.dump() + ", which is not a tile id");
+        }
+        gids.push_back(gid.get<std::uint32_t>());
+    }
+    return gids;
+}
+
+void ReadLayers(const std::string& file, const Json& parent, TiledMap& map, int depth = 0)
+{
+    CheckGroupDepth(file, depth);
+    const auto layers = parent.find("layers");
+    if (layers == parent.end() || !layers->is_array()) return;
+    for (const Json& node : *layers) {
+        if (!node.is_object()) continue;
+        const std::string kind = Text(node, "type");
+        if (kind == "group") {
+            ReadLayers(file, node, map, depth + 1);
+            continue;
+        }
+        if (kind != "tilelayer") continue;
+        TiledLayer layer;
+        layer.name = Text(node, "name");
+        layer.width = SmallInt(file, node, "width", map.width);
+        layer.height = SmallInt(file, node, "height", map.height);
+        layer.properties = ReadProperties(node);
+        layer.chunked = node.contains("chunks");
+        AddTileLayer(map, file, std::move(layer), [&node](const LayerPlace& place) { return ReadLayerData(node, place); });
+    }
+}
+
+}  // namespace
+
+TiledTileset ReadTilesetJson(const std::string& file)
+{
+    return ReadTilesetObject(file, Load(file));
+}
+
+TiledMap ReadTiledJson(const std::string& file)
+{
+    const Json root = Load(file);
+    if (Text(root, "type") != "map") throw CMapError(file, "is not a Tiled map: its \"type\" is not \"map\"");
+    TiledMap map;
+    map.file = file;
+    map.width = SmallInt(file, root, "width", 0);
+    map.height = SmallInt(file, root, "height", 0);
+    const auto infinite = root.find("infinite");
+    map.infinite = infinite != root.end() && infinite->is_boolean() && infinite->get<bool>();
+    map.properties = ReadProperties(root);
+    if (!map.infinite) CheckGridSize(file, "the map", map.width, map.height);
+    const auto tilesets = root.find("tilesets");
+    if (tilesets != root.end() && tilesets->is_array()) {
+        for (const Json& node : *tilesets) {
+            if (!node.is_object()) continue;
+            const std::string source = Text(node, "source");
+            TiledTileset tileset =
+                source.empty() ? ReadTilesetObject(file, node) : ReadExternalTileset(BesideFile(file, source));
+            tileset.firstGid = FirstGid(file, Int(file, node, "firstgid", 1));
+            map.tilesets.push_back(std::move(tileset));
+        }
+    }
+    ReadLayers(file, root, map);
+    return map;
+}

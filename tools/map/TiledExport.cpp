@@ -1,0 +1,160 @@
+// The export: the map file's cells as one CSV tile layer, the values the
+// game keeps unused as layer properties, the title as a map property; the
+// tileset with every tile's terrain class. Written with pugixml in the
+// layout Tiled 1.8 gives its own files.
+#include "map/TiledExport.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+
+#include "map/MapError.h"
+#include "map/MapImport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFormatVersion = "1.8";
+constexpr const char* kTiledVersion = "1.8.2";
+constexpr const char* kIndent = " ";
+/// The first global tile id of the one tileset.
+constexpr int kFirstGid = 1;
+
+void PutInt(std::string& out, std::int64_t value)
+{
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+void AddProperty(pugi::xml_node properties, const char* name, const std::string& value, const char* type = nullptr)
+{
+    pugi::xml_node property = properties.append_child("property");
+    property.append_attribute("name") = name;
+    if (type) property.append_attribute("type") = type;
+    property.append_attribute("value") = value.c_str();
+}
+
+/// A new document with the declaration Tiled writes.
+void Declare(pugi::xml_document& document)
+{
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+}
+
+void Save(const pugi::xml_document& document, const std::string& file)
+{
+    if (!document.save_file(file.c_str(), kIndent, pugi::format_default, pugi::encoding_utf8)) {
+        throw CMapError(file, "cannot be written");
+    }
+}
+
+/// The tileset: the sheet's geometry, its image and each tile's terrain.
+/// Everything a Tiled tileset of the game's sheet carries is added here.
+void WriteTileset(const TileSheet& sheet, const std::vector<std::string>& names, const std::string& tsxFile)
+{
+    pugi::xml_document document;
+    Declare(document);
+    pugi::xml_node tileset = document.append_child("tileset");
+    tileset.append_attribute("version") = kFormatVersion;
+    tileset.append_attribute("tiledversion") = kTiledVersion;
+    tileset.append_attribute("name") = kTilesetName;
+    tileset.append_attribute("tilewidth") = sheet.tileWidth;
+    tileset.append_attribute("tileheight") = sheet.tileHeight;
+    tileset.append_attribute("tilecount") = sheet.tileCount;
+    tileset.append_attribute("columns") = sheet.columns;
+    pugi::xml_node image = tileset.append_child("image");
+    const fs::path folder = fs::absolute(tsxFile).parent_path();
+    image.append_attribute("source") = fs::relative(fs::absolute(sheet.bitmap), folder).generic_string().c_str();
+    image.append_attribute("width") = sheet.imageWidth;
+    image.append_attribute("height") = sheet.imageHeight;
+    for (int tile = 0; tile < sheet.tileCount; ++tile) {
+        const int terrain = tile / sheet.columns;
+        pugi::xml_node entry = tileset.append_child("tile");
+        entry.append_attribute("id") = tile;
+        pugi::xml_node properties = entry.append_child("properties");
+        AddProperty(properties, kTerrainProperty, std::to_string(terrain), "int");
+        if (std::size_t(terrain) < names.size() && !names[std::size_t(terrain)].empty()) {
+            AddProperty(properties, kTerrainNameProperty, names[std::size_t(terrain)]);
+        }
+    }
+    Save(document, tsxFile);
+}
+
+}  // namespace
+
+std::string TilesetFileOf(const std::string& tmxFile)
+{
+    return fs::path(tmxFile).replace_extension(".tsx").string();
+}
+
+void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSheet& sheet,
+                    const std::vector<std::string>& names, const std::string& tmxFile)
+{
+    const auto outside = std::find_if(map.cells.begin(), map.cells.end(), [&sheet](const MapCell& cell) {
+        return cell.tile < 0 || cell.tile >= sheet.tileCount;
+    });
+    if (outside != map.cells.end()) {
+        const std::size_t index = std::size_t(outside - map.cells.begin());
+        throw CMapError(mapFile, "cell (" + std::to_string(index % std::size_t(map.width)) + ", " +
+                                     std::to_string(index / std::size_t(map.width)) + "): tile " +
+                                     std::to_string(outside->tile) + " lies outside the tile sheet (tiles 0 to " +
+                                     std::to_string(sheet.tileCount - 1) + "), which Tiled cannot show");
+    }
+    const std::string tsxFile = TilesetFileOf(tmxFile);
+    WriteTileset(sheet, names, tsxFile);
+
+    pugi::xml_document document;
+    Declare(document);
+    pugi::xml_node root = document.append_child("map");
+    root.append_attribute("version") = kFormatVersion;
+    root.append_attribute("tiledversion") = kTiledVersion;
+    root.append_attribute("orientation") = "orthogonal";
+    root.append_attribute("renderorder") = "right-down";
+    root.append_attribute("width") = map.width;
+    root.append_attribute("height") = map.height;
+    root.append_attribute("tilewidth") = sheet.tileWidth;
+    root.append_attribute("tileheight") = sheet.tileHeight;
+    root.append_attribute("infinite") = 0;
+    root.append_attribute("nextlayerid") = 2;
+    root.append_attribute("nextobjectid") = 1;
+    AddProperty(root.append_child("properties"), kTitleProperty, map.title);
+    pugi::xml_node tileset = root.append_child("tileset");
+    tileset.append_attribute("firstgid") = kFirstGid;
+    tileset.append_attribute("source") = fs::path(tsxFile).filename().string().c_str();
+
+    pugi::xml_node layer = root.append_child("layer");
+    layer.append_attribute("id") = 1;
+    layer.append_attribute("name") = kTileLayerName;
+    layer.append_attribute("width") = map.width;
+    layer.append_attribute("height") = map.height;
+    pugi::xml_node properties;
+    for (const AuxProperty& aux : kAuxProperties) {
+        if (std::none_of(map.cells.begin(), map.cells.end(), [&aux](const MapCell& cell) { return cell.*aux.field != 0; })) {
+            continue;
+        }
+        std::string values;
+        values.reserve(map.cells.size() * 2);
+        for (const MapCell& cell : map.cells) {
+            if (!values.empty()) values += ',';
+            PutInt(values, cell.*aux.field);
+        }
+        if (!properties) properties = layer.append_child("properties");
+        AddProperty(properties, aux.name, values);
+    }
+    // Tiled's CSV layout: one map row a line, each but the last ending in a comma.
+    std::string csv = "\n";
+    csv.reserve(map.cells.size() * 5);
+    for (std::size_t i = 0; i < map.cells.size(); ++i) {
+        PutInt(csv, std::int64_t(map.cells[i].tile) + kFirstGid);
+        if (i + 1 < map.cells.size()) csv += ',';
+        if ((i + 1) % std::size_t(map.width) == 0) csv += '\n';
+    }
+    pugi::xml_node data = layer.append_child("data");
+    data.append_attribute("encoding") = "csv";
+    data.append_child(pugi::node_pcdata).set_value(csv.c_str());
+    Save(document, tmxFile);
+}

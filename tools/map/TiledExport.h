@@ -1,0 +1,27 @@
+// Writing the game's map as a Tiled map (.tmx) with its tileset (.tsx)
+// beside it, as Tiled itself writes them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "map/GameMap.h"
+#include "map/TileSheet.h"
+
+/// The tile properties that tell a modder in Tiled what each tile is.
+inline constexpr const char* kTerrainProperty = "terrain";          ///< the class number
+inline constexpr const char* kTerrainNameProperty = "terrainName";  ///< its name, where there is one
+/// The name of the one tile layer and of the tileset.
+inline constexpr const char* kTileLayerName = "tiles";
+inline constexpr const char* kTilesetName = "dunmarch";
+
+/// The tileset file that goes with tmxFile: the same name ending in .tsx.
+std::string TilesetFileOf(const std::string& tmxFile);
+
+/// Writes map (read from mapFile) as tmxFile and its tileset, whose image is
+/// sheet's bitmap named relative to the tileset, and whose tiles carry
+/// their terrain class and its name from names. Throws CMapError for a
+/// cell whose tile Tiled cannot show (outside the sheet) or a file that
+/// cannot be written.
+void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSheet& sheet,
+                    const std::vector<std::string>& names, const std::string& tmxFile);

@@ -1,0 +1,102 @@
+// The parts the XML and JSON readers share, and reading a map by its name.
+#include "map/TiledFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "gfx/TileMap.h"
+#include "map/MapError.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    if (text.size() < end.size()) return false;
+    return std::equal(end.rbegin(), end.rend(), text.rbegin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw CMapError(file, "cannot be opened");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw CMapError(file, "cannot be read");
+    return text.str();
+}
+
+int LineOfOffset(const std::string& text, std::size_t offset)
+{
+    offset = std::min(offset, text.size());
+    return 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));
+}
+
+void CheckGridSize(const std::string& file, const std::string& what, int width, int height)
+{
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width <= 0 || height <= 0) throw CMapError(file, what + " is " + size + " cells: it has no cells");
+    if (std::int64_t(width) * height > CTileMap::maxCells) {
+        throw CMapError(file, what + " is " + size + " cells, more than the " + std::to_string(CTileMap::maxCells) +
+                                  " the game can hold");
+    }
+}
+
+void CheckGroupDepth(const std::string& file, int depth)
+{
+    if (depth > kMaxGroupDepth) {
+        throw CMapError(file, "its groups are nested more than " + std::to_string(kMaxGroupDepth) + " deep");
+    }
+}
+
+std::uint32_t FirstGid(const std::string& file, std::int64_t firstGid)
+{
+    if (firstGid < 1 || firstGid > std::int64_t(~kGidFlipBits)) {
+        throw CMapError(file, "a tileset has firstgid " + std::to_string(firstGid) + "; Tiled counts tile ids from 1");
+    }
+    return std::uint32_t(firstGid);
+}
+
+void CompleteTileset(TiledTileset& tileset, int imageWidth, int imageHeight)
+{
+    const int stepX = tileset.tileWidth + tileset.spacing;
+    const int stepY = tileset.tileHeight + tileset.spacing;
+    if (stepX <= 0 || stepY <= 0) return;
+    if (tileset.columns <= 0) tileset.columns = (imageWidth - 2 * tileset.margin + tileset.spacing) / stepX;
+    if (tileset.tileCount <= 0) {
+        const int rows = (imageHeight - 2 * tileset.margin + tileset.spacing) / stepY;
+        tileset.tileCount = std::max(0, tileset.columns) * std::max(0, rows);
+    }
+}
+
+std::string BesideFile(const std::string& file, const std::string& source)
+{
+    const std::filesystem::path path(source);
+    if (path.is_absolute()) return source;
+    return (std::filesystem::path(file).parent_path() / path).lexically_normal().string();
+}
+
+bool IsXmlFile(const std::string& file)
+{
+    if (EndsWith(file, ".tmx") || EndsWith(file, ".tsx")) return true;
+    if (EndsWith(file, ".tmj") || EndsWith(file, ".tsj") || EndsWith(file, ".json")) return false;
+    throw CMapError(file, "is not a Tiled file: its name must end in .tmx, .tmj or .json (maps), .tsx or .tsj (tilesets)");
+}
+
+TiledTileset ReadExternalTileset(const std::string& file)
+{
+    return IsXmlFile(file) ? ReadTsx(file) : ReadTilesetJson(file);
+}
+
+TiledMap ReadTiledMap(const std::string& file)
+{
+    TiledMap map = IsXmlFile(file) ? ReadTmx(file) : ReadTiledJson(file);
+    std::stable_sort(map.tilesets.begin(), map.tilesets.end(),
+                     [](const TiledTileset& a, const TiledTileset& b) { return a.firstGid < b.firstGid; });
+    return map;
+}

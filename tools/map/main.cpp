@@ -1,0 +1,134 @@
+// dunmarch-map: Tiled as the game's map editor. Exports a data folder's map
+// as a Tiled map, imports a Tiled map into a map file (and runs the data
+// checker on the result), and draws a map whole into a PNG.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/DataCheck.h"
+#include "check/Finding.h"
+#include "map/LayerData.h"
+#include "map/MapCommands.h"
+#include "map/MapError.h"
+#include "ui/ScreenBuilder.h"
+
+namespace {
+
+constexpr int kStatusDone = 0;
+constexpr int kStatusFailed = 1;
+constexpr int kStatusUsage = 2;
+/// The map was written, but the data checker found errors in the result.
+constexpr int kStatusCheckErrors = 3;
+
+constexpr const char* kUsage =
+    "usage: dunmarch-map export DATA_DIR OUT.tmx\n"
+    "       dunmarch-map import IN.tmx|IN.tmj|IN.json DATA_DIR [--out FILE.gem] [--fill TILE]\n"
+    "       dunmarch-map render DATA_DIR OUT.png\n"
+    "DATA_DIR is a game's data folder (named data).\n"
+    "export  writes its map as a Tiled map OUT.tmx and its tileset OUT.tsx.\n"
+    "import  writes a Tiled map as DATA_DIR/map.gem (or FILE.gem); empty cells\n"
+    "        become tile TILE with --fill, else they are an error. The data\n"
+    "        checker's findings on the result follow, as dunmarch-check prints them.\n"
+    "render  draws its map whole with the game's tiles.\n"
+    "Exit status: 0 done, 1 failed (nothing written), 2 usage error,\n"
+    "3 imported, but the data checker found errors.\n";
+
+int Usage(const std::string& problem)
+{
+    std::fprintf(stderr, "dunmarch-map: %s\n%s", problem.c_str(), kUsage);
+    return kStatusUsage;
+}
+
+int Failed(const CMapError& error)
+{
+    std::fputs(FormatText({Finding{error.file, error.line, Severity::error, error.what()}}).c_str(), stderr);
+    return kStatusFailed;
+}
+
+/// What the command line gave after the command word.
+struct Arguments
+{
+    std::vector<std::string> files;  ///< in order
+    std::optional<std::string> out;  ///< --out
+    std::optional<int> fill;         ///< --fill
+};
+
+std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
+{
+    Arguments arguments;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--out" || argument == "--fill") {
+            if (i + 1 >= argc) {
+                problem = argument + " needs a value";
+                return std::nullopt;
+            }
+            const std::string value = argv[++i];
+            if (argument == "--out") {
+                arguments.out = value;
+            } else if (int tile = 0; ParseWhole(value, tile)) {
+                arguments.fill = tile;
+            } else {
+                problem = "--fill takes a tile number, not " + value;
+                return std::nullopt;
+            }
+        } else if (argument.starts_with("-") && argument != "-") {
+            problem = "unknown option " + argument;
+            return std::nullopt;
+        } else {
+            arguments.files.push_back(argument);
+        }
+    }
+    return arguments;
+}
+
+int Import(const Arguments& arguments, const std::string& gameFolder)
+{
+    const std::string gemFile = arguments.out ? std::filesystem::absolute(*arguments.out).string()
+                                              : InGameFolder(gameFolder, kMapFile);
+    ImportMap(arguments.files[0], gameFolder, gemFile, arguments.fill);
+    const CFindings findings = CheckData(gameFolder, gemFile);
+    std::fputs(FormatText(findings.InFileOrder()).c_str(), stdout);
+    return findings.HasError() ? kStatusCheckErrors : kStatusDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return kStatusDone;
+    }
+    if (argc < 2) return Usage("no command given");
+    const std::string command = argv[1];
+    std::string problem;
+    const std::optional<Arguments> arguments = Parse(argc, argv, problem);
+    if (!arguments) return Usage(problem);
+    const bool importing = command == "import";
+    if (command != "export" && !importing && command != "render") return Usage("unknown command " + command);
+    if (arguments->files.size() != 2) return Usage(command + " takes two files");
+    if (!importing && (arguments->out || arguments->fill)) return Usage("--out and --fill belong to import");
+    // The tileset goes beside the map under the same name, so only a .tmx
+    // name keeps the two apart.
+    if (command == "export" && std::filesystem::path(arguments->files[1]).extension() != ".tmx") {
+        return Usage("export writes a Tiled map whose name ends in .tmx");
+    }
+
+    const std::string& dataFolder = arguments->files[importing ? 1 : 0];
+    const auto gameFolder = GameFolderOf(dataFolder);
+    if (!gameFolder) return Usage(dataFolder + " is not a folder named data, the folder the game reads");
+    try {
+        if (importing) return Import(*arguments, *gameFolder);
+        if (command == "export") {
+            ExportMap(*gameFolder, arguments->files[1]);
+        } else {
+            RenderDataMap(*gameFolder, arguments->files[1]);
+        }
+    } catch (const CMapError& error) {
+        return Failed(error);
+    }
+    return kStatusDone;
+}
