@@ -431,6 +431,9 @@ def launcher_lists_and_plays_its_shipped_maps(options):
         launcher = installation.options.game
         xdg = os.path.join(installation.root, "xdg")
         env = installation.env(os.environ, xdg)
+        shown = subprocess.run([launcher, "--help"], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
+        for option in (b"--map NAME", b"--list-maps"):
+            check(option in shown.stdout, "--help does not list %r: %r" % (option, shown.stdout))
         listed = subprocess.run([launcher, "--list-maps"], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
         check(listed.returncode == 0, "--list-maps: status %d" % listed.returncode)
         check(listed.stdout.decode().splitlines() == ["default"] + SHIPPED_MAPS,
