@@ -3,7 +3,10 @@
 # sdl12-compat, to keep the code within the classic 1.2 API. The two -dev
 # packages conflict, so the classic one is unpacked into a scratch folder
 # rather than installed; its own runtime dependencies are not needed to show
-# that the game compiles and links against its headers and symbols.
+# that the game compiles and links against its headers and symbols. The
+# build runs datagen, which links the game's core: without a run path into
+# the scratch folder it runs on the installed libSDL-1.2.so.0 (sdl12-compat),
+# since the classic library's own dependencies are not there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scratch=$(mktemp -d)
@@ -18,7 +21,7 @@ for deb in "$scratch"/*.deb; do dpkg -x "$deb" "$scratch/root"; done
 PKG_CONFIG_SYSROOT_DIR="$scratch/root" \
 PKG_CONFIG_LIBDIR="$scratch/root/usr/lib/x86_64-linux-gnu/pkgconfig" \
   cmake -S . -B "$scratch/build" -DBUILD_TESTING=OFF -DDUNMARCH_WERROR=ON \
-        -DCMAKE_EXE_LINKER_FLAGS=-Wl,--allow-shlib-undefined >/dev/null
+        -DCMAKE_EXE_LINKER_FLAGS=-Wl,--allow-shlib-undefined -DCMAKE_SKIP_BUILD_RPATH=ON >/dev/null
 cmake --build "$scratch/build" --target dunmarch dunmarch-map --parallel "$(nproc)" >/dev/null
 echo "classic SDL check passed: the game and its map converter build against libsdl1.2-dev $(
   PKG_CONFIG_SYSROOT_DIR="$scratch/root" PKG_CONFIG_LIBDIR="$scratch/root/usr/lib/x86_64-linux-gnu/pkgconfig" \
