@@ -90,8 +90,8 @@ def bitmap_parameters(first, last, width, height, key):
 
 def bitmap_seeds(data, suite, out):
     uses = {
-        "palette.bmp": (0, 181, 32, 32, False),
-        "minipalette.bmp": (0, 181, 4, 4, False),
+        "palette.bmp": (0, 1637, 32, 32, False),
+        "minipalette.bmp": (0, 1637, 4, 4, False),
         "tank.bmp": (0, 7, 32, 32, True),
         "boat.bmp": (0, 7, 32, 32, True),
         "tankinfo.bmp": (0, -1, 128, 128, False),

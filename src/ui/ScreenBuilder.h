@@ -17,9 +17,11 @@ inline constexpr const char* kTileSheet = "data/palette.bmp";
 inline constexpr const char* kMiniTileSheet = "data/minipalette.bmp";
 inline constexpr const char* kFontFile = "data/font.bmp";
 
-/// Both tile sheets hold the same 182 tiles, frames kFirstTile to kLastTile.
+/// Both tile sheets hold the same 1638 tiles, frames kFirstTile to
+/// kLastTile: 13 terrain rows of 126 tiles, the plain ones and the
+/// transitions to the terrains they meet.
 inline constexpr int kFirstTile = 0;
-inline constexpr int kLastTile = 181;
+inline constexpr int kLastTile = 1637;
 inline constexpr int kTilePixels = 32;      ///< tile size of the playfield's sheet
 inline constexpr int kMiniTilePixels = 4;   ///< tile size of the minimap's sheet
 

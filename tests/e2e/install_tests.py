@@ -10,10 +10,13 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
+import filecmp
+
 import gamedata
 import harness
+import play_tests
 import tiled_tests
-from gamedata import TANK_SPAWN, TILE
+from gamedata import BOAT_SPAWN, BOAT_TYPE, TANK_SPAWN, TANK_TYPE, TILE
 from harness import Game, VirtualDisplay, check, wait_until
 
 INSTALLED_FILES = [
@@ -24,6 +27,12 @@ INSTALLED_FILES = [
     "libexec/dunmarch/dunmarch-replay",
     "share/dunmarch/data/windows.dat",
     "share/dunmarch/data/palette.bmp",
+    "share/dunmarch/data/maps/default.tmx",
+    "share/dunmarch/data/maps/default.tsx",
+    "share/dunmarch/data/maps/islands.tmx",
+    "share/dunmarch/data/maps/islands.gem",
+    "share/dunmarch/data/maps/pass.tmx",
+    "share/dunmarch/data/maps/pass.gem",
     "share/applications/dunmarch.desktop",
     "share/icons/hicolor/64x64/apps/dunmarch.png",
 ]
@@ -397,6 +406,71 @@ def launcher_plays_a_data_folder_of_the_players(options):
                   (name, os.path.realpath(link)))
 
 
+# The maps the game ships besides its default one.
+SHIPPED_MAPS = ["islands", "pass"]
+
+
+def move_unit(play, button, spawn, unit_type, wanted):
+    """Creates a unit with button, selects it, sends it to the nearest tile
+    in view that wanted accepts and waits until it stands there; then drops
+    the selection again."""
+    unselected = play.spawn(button, spawn)
+    play.select(spawn, unselected)
+    target = play.pick_target(unit_type, spawn, wanted)
+    play.game.focus()
+    play.game.key("m")
+    play.click_tile(target)
+    play.wait_arrival(spawn, target)
+    play.click_tile(target, mouse_button=3)
+    wait_until(lambda: play.panel_look(play.game.screenshot()) == play.panel_look(unselected),
+               "the right button to empty the unit info panel")
+
+
+def launcher_lists_and_plays_its_shipped_maps(options):
+    with Installation(options) as installation:
+        launcher = installation.options.game
+        xdg = os.path.join(installation.root, "xdg")
+        env = installation.env(os.environ, xdg)
+        shown = subprocess.run([launcher, "--help"], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
+        for option in (b"--map NAME", b"--list-maps"):
+            check(option in shown.stdout, "--help does not list %r: %r" % (option, shown.stdout))
+        listed = subprocess.run([launcher, "--list-maps"], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
+        check(listed.returncode == 0, "--list-maps: status %d" % listed.returncode)
+        check(listed.stdout.decode().splitlines() == ["default"] + SHIPPED_MAPS,
+              "--list-maps printed %r" % listed.stdout)
+        for arguments, status, said in ((["--map", "atlantis"], 1, "no such map: atlantis"),
+                                        (["--map", "../pass"], 2, "--map takes"),
+                                        (["--map", "-pass"], 2, "--map takes")):
+            refused = subprocess.run([launcher, *arguments], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
+            check(refused.returncode == status and said in refused.stderr.decode(),
+                  "%r: status %d, %r" % (arguments, refused.returncode, refused.stderr))
+        maps = os.path.join(installation.prefix, "share", "dunmarch", "data", "maps")
+        folder = os.path.join(xdg, "dunmarch", "play")
+        for name in SHIPPED_MAPS:
+            display = VirtualDisplay()
+            game = None
+            try:
+                game = Game(installation.options, display, env=installation.env(display.env(), xdg),
+                            arguments=("--map", name))
+                game.find_window()
+                game.wait_first_picture()
+                check(filecmp.cmp(os.path.join(folder, "data", "map.gem"), os.path.join(maps, name + ".gem"),
+                                  shallow=False), "%s: the game does not play the shipped map" % name)
+                play = play_tests.Play(game, argparse.Namespace(run_dir=folder))
+                tank, boat = play.types[TANK_TYPE], play.types[BOAT_TYPE]
+                move_unit(play, "btnnewtank", TANK_SPAWN, tank, lambda tile, steps: 3 <= steps <= 6)
+                move_unit(play, "btnnewboat", BOAT_SPAWN, boat,
+                          lambda tile, steps: 3 <= steps <= 6 and not tank.can_enter(play.map.terrain(*tile)))
+                game.focus()
+                game.key("q")
+                check(game.wait_exit() == 0, "%s: the game did not quit cleanly" % name)
+            finally:
+                if game:
+                    game.close()
+                display.close()
+            check(log_of(folder) == [], "%s: errors were reported: %r" % (name, log_of(folder)))
+
+
 CASES = [
     installed_game_runs_in_the_players_folder,
     launcher_records_and_replays,
@@ -407,6 +481,7 @@ CASES = [
     launcher_plays_a_map_made_in_tiled,
     launcher_refuses_a_map_that_does_not_import,
     launcher_plays_a_data_folder_of_the_players,
+    launcher_lists_and_plays_its_shipped_maps,
 ]
 
 if __name__ == "__main__":

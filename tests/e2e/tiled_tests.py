@@ -25,6 +25,7 @@ from gamedata import c_integer
 from harness import TestFailure, check
 
 TIMEOUT_SECONDS = 30
+WANG_DUMP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tiled_wang_dump.js")
 VALUES_MAP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "maps", "values.gem")
 # Tiled's layer formats: (encoding, compression) as it writes them in XML,
 # None for the deprecated one <tile> element a cell.
@@ -217,6 +218,16 @@ def tiled_draws_as_render(options, map_file):
         bench.close()
 
 
+def declared_wang_set(tsx):
+    """Name, colour count and every tile's eight values of the tileset's one
+    Wang set, as the file declares them."""
+    wang_set = ElementTree.parse(tsx).getroot().find("wangsets/wangset")
+    check(wang_set is not None, "%s has no Wang set" % tsx)
+    tiles = {int(tile.get("tileid")): [int(value) for value in tile.get("wangid").split(",")]
+             for tile in wang_set.findall("wangtile")}
+    return wang_set.get("name"), len(wang_set.findall("wangcolor")), tiles
+
+
 def with_tiled(case):
     """Marks a case that runs Tiled but no X server; skipped without Tiled."""
     def run_case(options):
@@ -286,12 +297,41 @@ def tiled_draws_the_map_of_values_as_render_does(options):
     tiled_draws_as_render(options, VALUES_MAP)
 
 
+@with_tiled
+def tiled_reads_the_terrain_brush_as_exported(options):
+    """Tiled's own reading of the exported corner set, written out by a
+    tileset format of a Tiled extension, is the set the tileset declares."""
+    bench = Workbench(options, None)
+    try:
+        bench.export()
+        extensions = os.path.join(bench.root, "tiled", "extensions")
+        os.makedirs(extensions)
+        shutil.copy(WANG_DUMP, extensions)
+        dump = bench.path("wang.json")
+        bench.tiled("--export-tileset", "wangdump", bench.path("map.tsx"), dump)
+        with open(dump) as stream:
+            read = json.load(stream)
+        name, colours, tiles = declared_wang_set(bench.path("map.tsx"))
+        check(len(read) == 1, "Tiled read %d Wang sets" % len(read))
+        # Tiled's type 0 is a corner set.
+        check((read[0]["name"], read[0]["type"], read[0]["colors"]) == (name, 0, colours),
+              "Tiled read the set as %r" % ({k: read[0][k] for k in ("name", "type", "colors")},))
+        read_tiles = {int(tile): values for tile, values in read[0]["tiles"].items()}
+        check(len(tiles) > colours * 14, "only %d tiles in the set" % len(tiles))
+        if read_tiles != tiles:
+            first = next(t for t in sorted(set(tiles) | set(read_tiles)) if tiles.get(t) != read_tiles.get(t))
+            raise TestFailure("tile %d: declared %r, Tiled read %r" % (first, tiles.get(first), read_tiles.get(first)))
+    finally:
+        bench.close()
+
+
 CASES = [
     tiled_saves_broken_after_it_give_their_errors,
     default_map_round_trips_through_tiled,
     map_of_values_round_trips_through_tiled,
     tiled_draws_the_default_map_as_render_does,
     tiled_draws_the_map_of_values_as_render_does,
+    tiled_reads_the_terrain_brush_as_exported,
 ]
 
 if __name__ == "__main__":

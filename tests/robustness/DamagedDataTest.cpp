@@ -111,7 +111,9 @@ std::function<void(const std::string&)> Map(const std::string& text)
 void AddFileCases(std::vector<DamageCase>& cases)
 {
     std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(kDefaultData)) files.push_back(entry.path().filename().string());
+    // The files the game reads; the maps/ folder of the shipped maps is not one.
+    for (const auto& entry : fs::directory_iterator(kDefaultData))
+        if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     unsigned seed = 1;
     for (const std::string& file : files) {

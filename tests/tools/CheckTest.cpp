@@ -195,15 +195,15 @@ const Case kCases[] = {
      {{Edit::write, "map.gem", "", MapText(8, 8, 63)}},
      {{"map.gem", 10, E, "the file holds only 63 whole records"}}},
     {"a cell whose tile lies outside the sheet",
-     {{Edit::replace, "map.gem", "8 8\n0 0 0 0 0 0 0 0", "8 8\n0 0 0 0 0 182 0 0"}},
-     {{"map.gem", 3, E, "cell (1, 0): tile 182 lies outside the tile sheet"}}},
+     {{Edit::replace, "map.gem", "8 8\n0 0 0 0 0 0 0 0", "8 8\n0 0 0 0 0 1638 0 0"}},
+     {{"map.gem", 3, E, "cell (1, 0): tile 1638 lies outside the tile sheet"}}},
     {"a cell whose terrain class lies outside 0 to 15",
-     {{Edit::bitmap, "palette.bmp", "", "", 32, 182 * 32},
-      {Edit::replace, "map.gem", "8 8\n0 0 0 0", "8 8\n0 16 0 0"}},
-     {{"map.gem", 3, E, "cell (0, 0): tile 16 has terrain class 16, outside 0 to 15"}}},
+     {{Edit::bitmap, "palette.bmp", "", "", 8 * 32, 205 * 32},
+      {Edit::replace, "map.gem", "8 8\n0 0 0 0", "8 8\n0 128 0 0"}},
+     {{"map.gem", 3, E, "cell (0, 0): tile 128 has terrain class 16, outside 0 to 15"}}},
     {"tile sheets and a font too small for what they are asked",
      {{Edit::bitmap, "minipalette.bmp", "", "", 4, 4}, {Edit::bitmap, "font.bmp", "", "", 8, 8}},
-     {{"minipalette.bmp", 0, E, "holds 1 frames of 4 x 4, but 182"}, {"font.bmp", 0, E, "smaller than 16 x 16 glyph cells"}}},
+     {{"minipalette.bmp", 0, E, "holds 1 frames of 4 x 4, but 1638"}, {"font.bmp", 0, E, "smaller than 16 x 16 glyph cells"}}},
 };
 
 void PrintTo(const Case& testCase, std::ostream* out)
@@ -223,9 +223,9 @@ protected:
         folder.Write("data/tank.dat", TypeText(0, "Tank"));
         folder.Write("data/boat.dat", TypeText(1, "Boat"));
         folder.Write("data/map.gem", MapText(8, 8, 64));
-        // 182 tiles in 14 columns and 13 rows.
-        WriteBitmap("palette.bmp", 14 * 32, 13 * 32);
-        WriteBitmap("minipalette.bmp", 14 * 4, 13 * 4);
+        // 1638 tiles in 126 columns and 13 rows.
+        WriteBitmap("palette.bmp", 126 * 32, 13 * 32);
+        WriteBitmap("minipalette.bmp", 126 * 4, 13 * 4);
         WriteBitmap("font.bmp", 16, 16);
         WriteBitmap("sprites.bmp", 8 * 32, 32);
         WriteBitmap("info.bmp", 128, 128);

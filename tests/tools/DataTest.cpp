@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "check/DataCheck.h"
 #include "defs/KeyedText.h"
 #include "defs/Log.h"
 #include "gfx/Font.h"
@@ -56,12 +57,13 @@ protected:
     }
     void TearDown() override { fs::current_path(before); }
 
-    /// A world loaded from data/world.dat with the playfield's tile map.
-    void LoadWorld(CWorld& world)
+    /// A world loaded from data/world.dat with the playfield's tile map,
+    /// its cells from mapFile.
+    void LoadWorld(CWorld& world, const char* mapFile = "data/map.gem")
     {
         ASSERT_TRUE(world.LoadWorldDefs("data/world.dat"));
         ASSERT_TRUE(world.tileMap->Load("data/palette.bmp", 0, kLastTile, kTileSize, kTileSize, false));
-        ASSERT_TRUE(world.tileMap->LoadMap("data/map.gem"));
+        ASSERT_TRUE(world.tileMap->LoadMap(mapFile));
         ASSERT_EQ(world.unitTypes.size(), 2u);
         ASSERT_NE(world.GetType(kTank), nullptr);
         ASSERT_NE(world.GetType(kBoat), nullptr);
@@ -164,10 +166,10 @@ TEST_F(DefaultData, SheetsAndFontLoadWithTheFramesTheGameAsksFor)
     CImagePalette tiles, miniTiles;
     ASSERT_TRUE(tiles.Load("data/palette.bmp", 0, kLastTile, kTileSize, kTileSize, false));
     ASSERT_TRUE(miniTiles.Load("data/minipalette.bmp", 0, kLastTile, 4, 4, false));
-    // 14 tiles a row, 13 rows: every one of the 182 frames lies inside.
-    EXPECT_EQ(tiles.surface->w, 14 * kTileSize);
+    // 126 tiles a row, 13 rows: every one of the 1638 frames lies inside.
+    EXPECT_EQ(tiles.surface->w, 126 * kTileSize);
     EXPECT_EQ(tiles.surface->h, 13 * kTileSize);
-    EXPECT_EQ(miniTiles.surface->w, 14 * 4);
+    EXPECT_EQ(miniTiles.surface->w, 126 * 4);
     EXPECT_EQ(miniTiles.surface->h, 13 * 4);
 
     CFont font;
@@ -308,6 +310,33 @@ Reach Flood(const CWorld& world, int typeIndex, int x, int y)
     return reach;
 }
 
+/// The spawn's unit reaches at least minimumTiles tiles, some of them at
+/// least minimumDistance steps away, and the game's route search finds the
+/// way to the farthest of them over open tiles.
+void ExpectReach(CWorld& world, const SpawnPoint& spawn, int minimumTiles, int minimumDistance)
+{
+    const CTileMap& map = *world.tileMap;
+    const int type = spawn.typeIndex;
+    const int x = spawn.tileX;
+    const int y = spawn.tileY;
+    SCOPED_TRACE(world.GetType(type)->name);
+    const int index = world.SpawnUnit(type, x, y);
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(Passable(*world.GetType(type), map.CellAt(x, y)->terrain));
+    const Reach reach = Flood(world, type, x, y);
+    EXPECT_GE(reach.tiles, minimumTiles);
+    EXPECT_GE(std::max(std::abs(reach.farthest.x - x), std::abs(reach.farthest.y - y)), minimumDistance);
+
+    CUnit& unit = *world.GetUnit(index);
+    ASSERT_TRUE(unit.FindPath(reach.farthest.x, reach.farthest.y, unit.tileX, unit.tileY));
+    TileXY at = {unit.tileX, unit.tileY};
+    for (const std::int8_t code : unit.path) {
+        at = {at.x + kDirections[code].dx, at.y + kDirections[code].dy};
+        ASSERT_TRUE(Passable(*world.GetType(type), map.CellAt(at.x, at.y)->terrain));
+    }
+    EXPECT_EQ(at, reach.farthest);
+}
+
 TEST_F(DefaultData, SpawnTilesAreOpenAndLeadFarAcrossTheMap)
 {
     CWorld world;
@@ -320,32 +349,44 @@ TEST_F(DefaultData, SpawnTilesAreOpenAndLeadFarAcrossTheMap)
         EXPECT_LE(map.cells[std::size_t(i)].tile, kLastTile);
     }
 
-    struct SpawnCase
-    {
-        SpawnPoint spawn;
-        int minimumTiles;  ///< of the map's 1600
-    };
-    for (const SpawnCase& c : {SpawnCase{kTankSpawn, 800}, SpawnCase{kBoatSpawn, 250}}) {
-        const int type = c.spawn.typeIndex;
-        const int x = c.spawn.tileX;
-        const int y = c.spawn.tileY;
-        SCOPED_TRACE(world.GetType(type)->name);
-        const int index = world.SpawnUnit(type, x, y);
-        ASSERT_GE(index, 0);
-        ASSERT_TRUE(Passable(*world.GetType(type), map.CellAt(x, y)->terrain));
-        const Reach reach = Flood(world, type, x, y);
-        EXPECT_GE(reach.tiles, c.minimumTiles);
-        EXPECT_GE(std::max(std::abs(reach.farthest.x - x), std::abs(reach.farthest.y - y)), 25);
+    // Of the map's 1600 tiles.
+    ExpectReach(world, kTankSpawn, 800, 25);
+    ExpectReach(world, kBoatSpawn, 250, 25);
+}
 
-        // The game's own route search finds the way there, over open tiles.
-        CUnit& unit = *world.GetUnit(index);
-        ASSERT_TRUE(unit.FindPath(reach.farthest.x, reach.farthest.y, unit.tileX, unit.tileY));
-        TileXY at = {unit.tileX, unit.tileY};
-        for (const std::int8_t code : unit.path) {
-            at = {at.x + kDirections[code].dx, at.y + kDirections[code].dy};
-            ASSERT_TRUE(Passable(*world.GetType(type), map.CellAt(at.x, at.y)->terrain));
-        }
-        EXPECT_EQ(at, reach.farthest);
+struct ShippedMap
+{
+    const char* file;
+    int size;          ///< cells across and down
+    int tankTiles;     ///< the least the tank must reach
+    int tankDistance;  ///< in steps from its spawn tile, at least
+    int boatTiles;
+    int boatDistance;
+};
+
+// The islands are the boat's map: the tank has only its home island.
+// On the pass the tank crosses the whole map; the boat has its lake and
+// the river down to the first bridge.
+const ShippedMap kShippedMaps[] = {
+    {"data/maps/islands.gem", 64, 60, 5, 2500, 50},
+    {"data/maps/pass.gem", 64, 3000, 50, 150, 20},
+};
+
+TEST_F(DefaultData, ShippedMapsPassTheCheckerAndLeadFromTheirSpawnTiles)
+{
+    for (const ShippedMap& shipped : kShippedMaps) {
+        SCOPED_TRACE(shipped.file);
+        std::string findings;
+        for (const Finding& finding : CheckData(".", shipped.file).InFileOrder())
+            findings += finding.file + ":" + std::to_string(finding.line) + ": " + finding.message + "\n";
+        EXPECT_EQ(findings, "");
+
+        CWorld world;
+        LoadWorld(world, shipped.file);
+        ASSERT_EQ(world.tileMap->width, shipped.size);
+        ASSERT_EQ(world.tileMap->height, shipped.size);
+        ExpectReach(world, kTankSpawn, shipped.tankTiles, shipped.tankDistance);
+        ExpectReach(world, kBoatSpawn, shipped.boatTiles, shipped.boatDistance);
     }
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The cells of the fixture, 3 x 2: tiles of rows 0, 1 and 6 of the sheet.
+/// The cells of the fixture, 3 x 2: tiles of the sheet's first row.
 const std::vector<std::uint32_t> kGids = {1, 2, 3, 15, 16, 85};
 const std::vector<std::int32_t> kTiles = {0, 1, 2, 14, 15, 84};
 
@@ -119,8 +119,8 @@ std::vector<Encoded> Encodings(const std::vector<std::uint32_t>& gids)
 const std::string kTsx =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<tileset version=\"1.8\" tiledversion=\"1.8.2\" name=\"dunmarch\" tilewidth=\"32\" tileheight=\"32\" "
-    "tilecount=\"182\" columns=\"14\">\n"
-    " <image source=\"palette.bmp\" width=\"448\" height=\"416\"/>\n"
+    "tilecount=\"1638\" columns=\"126\">\n"
+    " <image source=\"palette.bmp\" width=\"4032\" height=\"416\"/>\n"
     "</tileset>\n";
 
 std::string Tmx(const std::string& data, const std::string& tileset = " <tileset firstgid=\"1\" source=\"sheet.tsx\"/>\n",
@@ -198,8 +198,8 @@ TEST_F(MapImportTest, EveryEncodingInXmlAndJsonGivesTheSameCells)
 TEST_F(MapImportTest, EmbeddedTilesetsGroupsAndEmptyLayersAreRead)
 {
     const std::string embedded =
-        " <tileset firstgid=\"1\" name=\"dunmarch\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"182\" columns=\"14\">\n"
-        "  <image source=\"palette.bmp\" width=\"448\" height=\"416\"/>\n </tileset>\n";
+        " <tileset firstgid=\"1\" name=\"dunmarch\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"1638\" columns=\"126\">\n"
+        "  <image source=\"palette.bmp\" width=\"4032\" height=\"416\"/>\n </tileset>\n";
     ASSERT_EQ(Import("map.tmx", Tmx("<data encoding=\"csv\">" + Csv(kGids) + "</data>", embedded)), "");
     EXPECT_EQ(Tiles(), kTiles);
 
@@ -207,7 +207,7 @@ TEST_F(MapImportTest, EmbeddedTilesetsGroupsAndEmptyLayersAreRead)
     // second tileset after the game's.
     std::string grouped = Tmx("<data encoding=\"csv\">" + Csv(kGids) + "</data>",
                               " <tileset firstgid=\"1\" source=\"sheet.tsx\"/>\n"
-                              " <tileset firstgid=\"183\" source=\"sheet.tsx\"/>\n");
+                              " <tileset firstgid=\"1639\" source=\"sheet.tsx\"/>\n");
     grouped.replace(grouped.find(" <layer"), 0,
                     " <layer id=\"3\" name=\"empty\" width=\"3\" height=\"2\"><data encoding=\"csv\">0,0,0,0,0,0</data></layer>\n"
                     " <objectgroup id=\"4\" name=\"notes\"/>\n <group id=\"5\" name=\"terrain\">\n");
@@ -218,7 +218,7 @@ TEST_F(MapImportTest, EmbeddedTilesetsGroupsAndEmptyLayersAreRead)
 
     const std::string json = Tmj("\"data\":[" + std::string("1,2,3,15,16,85") + "]",
                                  "{\"firstgid\":1, \"name\":\"dunmarch\", \"tilewidth\":32, \"tileheight\":32, "
-                                 "\"tilecount\":182, \"columns\":14, \"image\":\"palette.bmp\", \"imagewidth\":448, "
+                                 "\"tilecount\":1638, \"columns\":126, \"image\":\"palette.bmp\", \"imagewidth\":4032, "
                                  "\"imageheight\":416, \"margin\":0, \"spacing\":0}");
     fs::remove(Gem());
     ASSERT_EQ(Import("map.json", json), "");
@@ -286,20 +286,20 @@ const BrokenCase kBroken[] = {
      "map.tmx:0: error: layer \"ground\" is stored in chunks, as in an infinite map; the game needs a map of a fixed size\n"},
     {"a tileset of other tiles", "map.tmx", "", "",
      "sheet.tsx:0: error: tileset \"dunmarch\" (used by layer \"ground\", cell (0, 0) of map.tmx) has 16 x 16 tiles in "
-     "28 columns, but the game's tile sheet data/palette.bmp has 32 x 32 tiles in 14 columns, without margin or spacing\n",
-     "tilewidth=\"32\" tileheight=\"32\" tilecount=\"182\" columns=\"14\"",
-     "tilewidth=\"16\" tileheight=\"16\" tilecount=\"728\" columns=\"28\""},
+     "252 columns, but the game's tile sheet data/palette.bmp has 32 x 32 tiles in 126 columns, without margin or spacing\n",
+     "tilewidth=\"32\" tileheight=\"32\" tilecount=\"1638\" columns=\"126\"",
+     "tilewidth=\"16\" tileheight=\"16\" tilecount=\"6552\" columns=\"252\""},
     {"a tileset of other columns, computed from its image", "map.tmx", "", "",
      "sheet.tsx:0: error: tileset \"dunmarch\" (used by layer \"ground\", cell (0, 0) of map.tmx) has 32 x 32 tiles in "
-     "13 columns, but the game's tile sheet data/palette.bmp has 32 x 32 tiles in 14 columns, without margin or spacing\n",
-     " columns=\"14\">\n <image source=\"palette.bmp\" width=\"448\"", ">\n <image source=\"palette.bmp\" width=\"416\""},
+     "125 columns, but the game's tile sheet data/palette.bmp has 32 x 32 tiles in 126 columns, without margin or spacing\n",
+     " columns=\"126\">\n <image source=\"palette.bmp\" width=\"4032\"", ">\n <image source=\"palette.bmp\" width=\"4000\""},
     {"a tileset with spacing", "map.tmx", "", "",
      "sheet.tsx:0: error: tileset \"dunmarch\" (used by layer \"ground\", cell (0, 0) of map.tmx) has 32 x 32 tiles in "
-     "14 columns, with a margin of 0 and a spacing of 1 pixels, but the game's tile sheet data/palette.bmp has 32 x 32 "
-     "tiles in 14 columns, without margin or spacing\n",
-     "columns=\"14\"", "columns=\"14\" spacing=\"1\""},
-    {"a tile outside the sheet", "map.tmx", "16,85", "16,183",
-     kCell + "(2, 1): tile 182 lies outside the game's tile sheet (tiles 0 to 181)\n"},
+     "126 columns, with a margin of 0 and a spacing of 1 pixels, but the game's tile sheet data/palette.bmp has 32 x 32 "
+     "tiles in 126 columns, without margin or spacing\n",
+     "columns=\"126\"", "columns=\"126\" spacing=\"1\""},
+    {"a tile outside the sheet", "map.tmx", "16,85", "16,1639",
+     kCell + "(2, 1): tile 1638 lies outside the game's tile sheet (tiles 0 to 1637)\n"},
     {"a gid below every tileset", "map.tmx", "firstgid=\"1\"", "firstgid=\"2\"",
      kCell + "(0, 0): gid 1 belongs to no tileset\n"},
     {"a map larger than the game holds", "map.tmx", "width=\"3\" height=\"2\" tilewidth",

@@ -94,7 +94,7 @@ TEST_F(MapRoundTripTest, TheTilesetNamesEachTilesTerrainFromTheDataOrTheDefaults
     const std::string tsx = ReadText(folder.File("map.tsx"));
     EXPECT_NE(tsx.find("<image source=\"" + fs::relative(fs::path(DUNMARCH_RUN_DIR) / "data/palette.bmp", folder.Path()).string() + "\""),
               std::string::npos);
-    const std::string deepWater = "<tile id=\"84\">\n  <properties>\n   <property name=\"terrain\" type=\"int\" value=\"6\" />\n"
+    const std::string deepWater = "<tile id=\"756\">\n  <properties>\n   <property name=\"terrain\" type=\"int\" value=\"6\" />\n"
                                   "   <property name=\"terrainName\" value=\"deep water\" />";
     EXPECT_NE(tsx.find(deepWater), std::string::npos) << tsx.substr(0, 2000);
 
@@ -115,7 +115,7 @@ TEST_F(MapRoundTripTest, ATileTiledCannotShowIsNotExported)
         FAIL() << "exported";
     } catch (const CMapError& error) {
         EXPECT_EQ(error.file, folder.File("data/map.gem"));
-        EXPECT_STREQ(error.what(), "cell (1, 0): tile -1 lies outside the tile sheet (tiles 0 to 181), which Tiled cannot show");
+        EXPECT_STREQ(error.what(), "cell (1, 0): tile -1 lies outside the tile sheet (tiles 0 to 1637), which Tiled cannot show");
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(MapRoundTripTest, ExitStatusTellsUsageFailureAndTheCheckersErrors)
     at += std::string("<data encoding=\"csv\">\n").size();
     for (int row = 0; row < 5; ++row) at = text.find('\n', at) + 1;
     for (int column = 0; column < 5; ++column) at = text.find(',', at) + 1;
-    text.replace(at, text.find(',', at) - at, "85");
+    text.replace(at, text.find(',', at) - at, "757");
     folder.Write("spawn.tmx", text);
     EXPECT_EQ(RunMapTool("import " + folder.File("spawn.tmx") + " " + data + " --out " + folder.File("spawn.gem"), &printed), 3);
     EXPECT_EQ(printed, folder.File("spawn.gem") + ":8: error: the tile (5, 5) of the button \"btnnewtank\" has terrain "
@@ -145,7 +145,7 @@ TEST_F(MapRoundTripTest, ExitStatusTellsUsageFailureAndTheCheckersErrors)
     EXPECT_EQ(RunMapTool("import " + folder.File("gone.tmx") + " " + data + " --out " + folder.File("gone.gem"), &printed), 1);
     EXPECT_EQ(printed, folder.File("gone.tmx") + ":0: error: cannot be opened\n");
     EXPECT_FALSE(fs::exists(folder.File("gone.gem")));
-    EXPECT_EQ(RunMapTool("import " + folder.File("map.tmx") + " " + data + " --fill 182", &printed), 1);
+    EXPECT_EQ(RunMapTool("import " + folder.File("map.tmx") + " " + data + " --fill 1638", &printed), 1);
     EXPECT_EQ(RunMapTool("import " + folder.File("map.tmx") + " " + folder.Path()), 2) << "a folder not named data";
     EXPECT_EQ(RunMapTool("import " + folder.File("map.tmx") + " " + data + " --fill grass"), 2);
     EXPECT_EQ(RunMapTool("export " + data + " " + folder.File("x.tmx") + " --out y"), 2);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Blends.h"
 #include "Noise.h"
 
 namespace {
@@ -356,7 +357,7 @@ bool NearRoadEdge(int x, int y, int links, bool onRoad)
 }
 
 /// The links drawn in each column of the road row.
-constexpr int kRoadColumns[kTilesPerRow] = {
+constexpr int kRoadColumns[kPlainColumns] = {
     kLinkEast | kLinkWest,
     kLinkNorth | kLinkSouth,
     kLinkNorth | kLinkEast | kLinkSouth | kLinkWest,
@@ -442,13 +443,31 @@ void PaintTile(Tile& tile, int row, int column)
 
 }  // namespace
 
+Rgb TerrainGround(TerrainRow row, int x, int y)
+{
+    switch (row) {
+    case kSand: return SandGround(x, y);
+    case kForest: return ForestGround(x, y);
+    case kHills: return HillsGround(x, y);
+    case kShallow:
+    case kBridge:
+    case kReef: return ShallowGround(x, y);
+    case kDeep: return DeepGround(x, y);
+    case kMeadow: return MeadowGround(x, y);
+    case kMud: return MudGround(x, y);
+    case kRock: return RockGround(x, y);
+    case kPlaza: return PlazaGround(x, y);
+    default: return GrassGround(x, y);
+    }
+}
+
 int RoadColumn(int links)
 {
     if (links == kLinkNorth || links == kLinkSouth) links = kLinkNorth | kLinkSouth;
     if (links == kLinkEast || links == kLinkWest) links = kLinkEast | kLinkWest;
-    for (int column = 0; column < kTilesPerRow; ++column)
+    for (int column = 0; column < kPlainColumns; ++column)
         if (kRoadColumns[column] == links) return column;
-    return kTilesPerRow - 1;
+    return kPlainColumns - 1;
 }
 
 CImage PaintTileSheet()
@@ -457,7 +476,10 @@ CImage PaintTileSheet()
     Tile tile(kTilePixels, kTilePixels);
     for (int row = 0; row < kTerrainRows; ++row)
         for (int column = 0; column < kTilesPerRow; ++column) {
-            PaintTile(tile, row, column);
+            int mask = 0;
+            const TerrainBlend* blend = column < kPlainColumns ? nullptr : BlendAtColumn(TerrainRow(row), column, mask);
+            if (blend) PaintBlendTile(tile, *blend, mask);
+            else PaintTile(tile, row, column % kPlainColumns);
             sheet.Paste(tile, column * kTilePixels, row * kTilePixels);
         }
     return sheet;

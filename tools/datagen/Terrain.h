@@ -33,8 +33,9 @@ enum TerrainRow
     kTerrainRows
 };
 
-/// Tiles in one row of the sheet (the game divides tile numbers by this).
-constexpr int kTilesPerRow = 14;
+/// The first columns of every row: its plain tiles (the road row: one per
+/// set of links). The transition tiles of Blends.h follow them.
+constexpr int kPlainColumns = 14;
 /// Edge of a minimap tile in pixels.
 constexpr int kMiniTilePixels = 4;
 
@@ -57,6 +58,10 @@ constexpr int kBridgeNorthSouth = 1;
 /// The road row's column for a set of RoadLink bits; a road with one link
 /// is drawn straight through, one with none as a lone patch.
 int RoadColumn(int links);
+
+/// The ground a row's tiles are painted on at pixel (x, y) of a tile; it
+/// repeats every tile (roads lie on grass, bridges and reefs in shallows).
+Rgb TerrainGround(TerrainRow row, int x, int y);
 
 /// The tile sheet: kTerrainRows rows of kTilesPerRow tiles, 32 x 32 each.
 CImage PaintTileSheet();

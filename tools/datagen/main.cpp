@@ -1,7 +1,8 @@
 // datagen: makes every bitmap of the game's default data from code, the same
 // bytes on every run.
 //   datagen OUTDIR        writes the bitmaps into OUTDIR
-//   datagen --map FILE    writes the default map file (data/map.gem)
+//   datagen --map FILE [NAME]   writes the map file of drawing NAME (by
+//                               default the default map, data/map.gem)
 //   datagen --icon FILE   writes the desktop icon as a PNG
 // Text is drawn with the PSF1 console font the build names in
 // DATAGEN_CONSOLE_FONT (fonts-spleen's 8 x 16 one).
@@ -45,11 +46,16 @@ bool Save(const CImage& image, const std::string& folder, const char* file)
     return false;
 }
 
-int WriteMap(const char* path)
+int WriteMap(const char* path, const char* name)
 {
-    const std::optional<GameMap> map = MakeDefaultMap();
+    const MapDrawing* drawing = FindMapDrawing(name);
+    if (!drawing) {
+        std::fprintf(stderr, "datagen: there is no map drawing \"%s\"\n", name);
+        return 2;
+    }
+    const std::optional<GameMap> map = MakeGameMap(*drawing);
     if (!map) {
-        std::fprintf(stderr, "datagen: the map drawing is broken\n");
+        std::fprintf(stderr, "datagen: the map drawing \"%s\" is broken\n", name);
         return 1;
     }
     try {
@@ -95,9 +101,10 @@ int WriteBitmaps(const std::string& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--map") == 0) return WriteMap(argv[2]);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--map") == 0)
+        return WriteMap(argv[2], argc == 4 ? argv[3] : MapDrawings().front().name);
     if (argc == 3 && std::strcmp(argv[1], "--icon") == 0) return WriteIcon(argv[2]);
     if (argc == 2) return WriteBitmaps(argv[1]);
-    std::fprintf(stderr, "usage: datagen OUTDIR | datagen --map FILE | datagen --icon FILE\n");
+    std::fprintf(stderr, "usage: datagen OUTDIR | datagen --map FILE [NAME] | datagen --icon FILE\n");
     return 2;
 }

@@ -12,6 +12,7 @@
 
 #include "map/MapError.h"
 #include "map/MapImport.h"
+#include "map/TerrainBrush.h"
 
 namespace {
 
@@ -52,8 +53,9 @@ void Save(const pugi::xml_document& document, const std::string& file)
     }
 }
 
-/// The tileset: the sheet's geometry, its image and each tile's terrain.
-/// Everything a Tiled tileset of the game's sheet carries is added here.
+/// The tileset: the sheet's geometry, its image, each tile's terrain and
+/// the terrain brush. Everything a Tiled tileset of the game's sheet
+/// carries is added here.
 void WriteTileset(const TileSheet& sheet, const std::vector<std::string>& names, const std::string& tsxFile)
 {
     pugi::xml_document document;
@@ -81,6 +83,7 @@ void WriteTileset(const TileSheet& sheet, const std::vector<std::string>& names,
             AddProperty(properties, kTerrainNameProperty, names[std::size_t(terrain)]);
         }
     }
+    AddTerrainBrush(tileset, sheet, names);
     Save(document, tsxFile);
 }
 
