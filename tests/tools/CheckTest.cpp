@@ -66,11 +66,13 @@ std::string RepeatText(const std::string& part, int count)
 }
 
 /// A map of width x height cells, all tile 0, one row a line from line 3,
-/// holding only the first records of them.
-std::string MapText(int width, int height, int records)
+/// holding only the first records of them; without blankAtEnd the last value
+/// ends the file.
+std::string MapText(int width, int height, int records, bool blankAtEnd = true)
 {
     std::string text = "test map\n" + std::to_string(width) + " " + std::to_string(height) + "\n";
     for (int cell = 0; cell < records; ++cell) text += cell % width == width - 1 ? "0 0 0 0\n" : "0 0 0 0 ";
+    if (!blankAtEnd) text.pop_back();
     return text;
 }
 
@@ -193,6 +195,9 @@ const Case kCases[] = {
      {{"map.gem", 2, E, "tile (7, 7) of the button \"btnnewboat\" lies outside the 6 x 6 map"}}},
     {"a map with fewer records than its size",
      {{Edit::write, "map.gem", "", MapText(8, 8, 63)}},
+     {{"map.gem", 10, E, "the file holds only 63 whole records"}}},
+    {"a map with fewer records than its size whose last value ends the file",
+     {{Edit::write, "map.gem", "", MapText(8, 8, 63, false)}},
      {{"map.gem", 10, E, "the file holds only 63 whole records"}}},
     {"a cell whose tile lies outside the sheet",
      {{Edit::replace, "map.gem", "8 8\n0 0 0 0 0 0 0 0", "8 8\n0 0 0 0 0 1638 0 0"}},

@@ -34,6 +34,14 @@ struct MapRecords
     std::vector<int> lines;      ///< line of each whole record, in grid order
 };
 
+/// Where in reads next: the end of the text once a value ran up to it,
+/// where a stream at its end tells no position.
+std::streampos PositionIn(std::istringstream& in)
+{
+    const std::streampos position = in.tellg();
+    return position == std::streampos(-1) ? std::streampos(std::streamoff(in.view().size())) : position;
+}
+
 MapRecords ReadRecordLines(CKeyedFile& file, std::size_t cells)
 {
     MapRecords records;
@@ -49,7 +57,7 @@ MapRecords ReadRecordLines(CKeyedFile& file, std::size_t cells)
     ExtractInt(in, value);
     in.clear();
     // The end of the last value read; its line is looked up once, at the end.
-    std::streampos lastEnd = in.tellg();
+    std::streampos lastEnd = PositionIn(in);
     records.sizeLine = file.LineBefore(lastEnd);
     for (std::size_t cell = 0; cell < cells; ++cell) {
         int line = 0;
@@ -58,7 +66,7 @@ MapRecords ReadRecordLines(CKeyedFile& file, std::size_t cells)
                 records.lastLine = file.LineBefore(lastEnd);
                 return records;
             }
-            lastEnd = in.tellg();
+            lastEnd = PositionIn(in);
             if (i == 0) line = file.LineBefore(lastEnd);
         }
         records.lines.push_back(line);
