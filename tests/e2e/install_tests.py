@@ -121,6 +121,9 @@ def launcher_falls_back_to_home_and_keeps_a_players_data(options):
         # written its report into the log of the folder it was started in.
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env["SDL_VIDEODRIVER"] = "x11"
+        # A variable of the player's named like one of the launcher's own
+        # does not steer it: the game starts, not the replay player.
+        env["replay"] = os.path.join(installation.root, "some.replay")
         folder = os.path.join(installation.home, ".local", "share", "dunmarch")
         for run in range(2):
             game = Game(installation.options, env=installation.env(env))
