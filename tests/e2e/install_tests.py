@@ -161,6 +161,13 @@ def launcher_lists_its_options_and_refuses_unknown_ones(options):
             check(refused.returncode == 2, "%r ended with %d, expected 2" % (arguments, refused.returncode))
             check(refused.stderr.startswith(b"dunmarch: --scale"), "%r: stderr was %r" % (arguments, refused.stderr))
         check(not os.path.exists(os.path.join(installation.root, "x")), "a --scale value was run as a command")
+        # The replay player records nothing, so a recording asked for with it is refused.
+        for arguments in (["--record", "new.replay", "--replay", "old.replay"],
+                          ["--replay", "old.replay", "--record", "new.replay"]):
+            refused = subprocess.run([launcher, *arguments], capture_output=True, env=env, cwd=installation.root,
+                                     timeout=harness.WAIT_SECONDS)
+            check(refused.returncode == 2 and b"--record and --replay" in refused.stderr,
+                  "%r: status %d, %r" % (arguments, refused.returncode, refused.stderr))
         check(not os.path.exists(os.path.join(installation.home, ".local", "share", "dunmarch")),
               "a refused command line still set up the player's folder")
 
