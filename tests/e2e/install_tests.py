@@ -401,6 +401,13 @@ def launcher_plays_a_data_folder_of_the_players(options):
         mod = os.path.join(installation.root, "my mod")
         shutil.copytree(os.path.join(installation.prefix, "share", "dunmarch", "data"), mod)
         xdg = os.path.join(installation.root, "xdg")
+        # Map files whose names --map NAME does not take are not listed as names.
+        for name in ("my map", "v1.2", "_draft"):
+            shutil.copy(os.path.join(mod, "maps", "pass.gem"), os.path.join(mod, "maps", name + ".gem"))
+        listed = subprocess.run([installation.options.game, "--list-maps", "--data", mod], capture_output=True,
+                                env=installation.env(os.environ, xdg), timeout=harness.WAIT_SECONDS)
+        check(listed.returncode == 0 and listed.stdout.decode().splitlines() == ["default"] + SHIPPED_MAPS,
+              "--list-maps --data: status %d, %r" % (listed.returncode, listed.stdout))
         # Without a display the game ends at once, after writing its report
         # into the log of the folder it was started in.
         env = {k: v for k, v in installation.env(os.environ, xdg).items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
