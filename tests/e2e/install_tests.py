@@ -121,6 +121,9 @@ def launcher_falls_back_to_home_and_keeps_a_players_data(options):
         # written its report into the log of the folder it was started in.
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env["SDL_VIDEODRIVER"] = "x11"
+        # A variable of the player's named like one of the launcher's own
+        # does not steer it: the game starts, not the replay player.
+        env["replay"] = os.path.join(installation.root, "some.replay")
         folder = os.path.join(installation.home, ".local", "share", "dunmarch")
         for run in range(2):
             game = Game(installation.options, env=installation.env(env))
@@ -158,6 +161,13 @@ def launcher_lists_its_options_and_refuses_unknown_ones(options):
             check(refused.returncode == 2, "%r ended with %d, expected 2" % (arguments, refused.returncode))
             check(refused.stderr.startswith(b"dunmarch: --scale"), "%r: stderr was %r" % (arguments, refused.stderr))
         check(not os.path.exists(os.path.join(installation.root, "x")), "a --scale value was run as a command")
+        # The replay player records nothing, so a recording asked for with it is refused.
+        for arguments in (["--record", "new.replay", "--replay", "old.replay"],
+                          ["--replay", "old.replay", "--record", "new.replay"]):
+            refused = subprocess.run([launcher, *arguments], capture_output=True, env=env, cwd=installation.root,
+                                     timeout=harness.WAIT_SECONDS)
+            check(refused.returncode == 2 and b"--record and --replay" in refused.stderr,
+                  "%r: status %d, %r" % (arguments, refused.returncode, refused.stderr))
         check(not os.path.exists(os.path.join(installation.home, ".local", "share", "dunmarch")),
               "a refused command line still set up the player's folder")
 
@@ -391,6 +401,13 @@ def launcher_plays_a_data_folder_of_the_players(options):
         mod = os.path.join(installation.root, "my mod")
         shutil.copytree(os.path.join(installation.prefix, "share", "dunmarch", "data"), mod)
         xdg = os.path.join(installation.root, "xdg")
+        # Map files whose names --map NAME does not take are not listed as names.
+        for name in ("my map", "v1.2", "_draft"):
+            shutil.copy(os.path.join(mod, "maps", "pass.gem"), os.path.join(mod, "maps", name + ".gem"))
+        listed = subprocess.run([installation.options.game, "--list-maps", "--data", mod], capture_output=True,
+                                env=installation.env(os.environ, xdg), timeout=harness.WAIT_SECONDS)
+        check(listed.returncode == 0 and listed.stdout.decode().splitlines() == ["default"] + SHIPPED_MAPS,
+              "--list-maps --data: status %d, %r" % (listed.returncode, listed.stdout))
         # Without a display the game ends at once, after writing its report
         # into the log of the folder it was started in.
         env = {k: v for k, v in installation.env(os.environ, xdg).items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}

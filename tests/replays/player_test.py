@@ -100,6 +100,14 @@ def main():
         expect(problems, "a replay cut short", status == STATUS_SAME and "cut short" in err and "no end line" in err,
                "status %d: %s" % (status, err))
 
+        # Digest counts the player could only drop unseen: one past the
+        # largest it holds, and one for the window, which prints no digests.
+        for args in (["--headless", "--digest-every", "18446744073709551616", options.golden],
+                     ["--digest-every", "10", options.golden]):
+            status, _, err = player.run(*args)
+            expect(problems, "the command line %r" % args, status == STATUS_UNPLAYABLE
+                   and err.startswith("dunmarch-replay: --digest-every"), "status %d: %s" % (status, err))
+
         with open(os.path.join(scratch, "data", "tank.dat"), "a") as tank:
             tank.write("# a comment the rules never read\n")
         status, _, err = player.run("--headless", options.golden)

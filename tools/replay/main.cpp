@@ -3,6 +3,7 @@
 // checked against the state digest the recording ended with.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -72,8 +73,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
             if (++i >= argc) return Usage("--digest-every needs a number");
             char* end = nullptr;
             const std::string count = argv[i];
+            errno = 0;
             options.digestEvery = std::strtoul(count.c_str(), &end, 10);
-            if (count.empty() || count[0] < '0' || count[0] > '9' || *end || options.digestEvery == 0) {
+            // A count past the largest is cut to it by strtoul, and only errno tells.
+            if (count.empty() || count[0] < '0' || count[0] > '9' || *end || errno == ERANGE ||
+                options.digestEvery == 0) {
                 return Usage("--digest-every needs a whole number above 0, not " + count);
             }
         } else if (argument.starts_with("-") && argument != "-") {
@@ -85,6 +89,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
         }
     }
     if (!options.file) return Usage("no replay given");
+    // The window shows no digests: the count would be dropped unseen.
+    if (options.digestEvery && !options.headless) return Usage("--digest-every goes with --headless");
     return std::nullopt;
 }
 
