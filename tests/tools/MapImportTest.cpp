@@ -313,6 +313,8 @@ const BrokenCase kBroken[] = {
      "map.tmx:8: error: is damaged or truncated XML: Start-end tags mismatch\n"},
     {"a damaged JSON file", "map.tmj", "\"type\":\"map\"", "\"type\":map",
      "map.tmj:6: error: is damaged or truncated JSON\n"},
+    {"a number too large for JSON", "map.tmj", "\"compressionlevel\":-1", "\"compressionlevel\":1E400",
+     "map.tmj:0: error: is damaged JSON: it holds a number too large to read\n"},
     {"a missing tileset file", "map.tmx", "sheet.tsx", "gone.tsx", "gone.tsx:0: error: cannot be opened\n"},
     {"CSV of too few tiles", "map.tmx", "15,16,85", "15,16",
      "map.tmx:0: error: layer \"ground\": the CSV data holds fewer than the layer's 3 x 2 tiles\n"},
