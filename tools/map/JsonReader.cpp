@@ -18,6 +18,10 @@ Json Load(const std::string& file)
         json = Json::parse(text);
     } catch (const Json::parse_error& error) {
         throw CMapError(file, "is damaged or truncated JSON", LineOfOffset(text, error.byte ? error.byte - 1 : 0));
+    } catch (const Json::out_of_range&) {
+        // A number beyond a double's range, which the parser throws apart
+        // from its syntax errors and without their place.
+        throw CMapError(file, "is damaged JSON: it holds a number too large to read");
     }
     if (!json.is_object()) throw CMapError(file, "is not a Tiled file: it holds no JSON object");
     return json;

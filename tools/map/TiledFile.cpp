@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,13 +65,17 @@ std::uint32_t FirstGid(const std::string& file, std::int64_t firstGid)
 
 void CompleteTileset(TiledTileset& tileset, int imageWidth, int imageHeight)
 {
-    const int stepX = tileset.tileWidth + tileset.spacing;
-    const int stepY = tileset.tileHeight + tileset.spacing;
+    // In 64 bits, since a hostile file's sizes overflow an int; a count too
+    // large for one becomes the largest, which no tile sheet has either.
+    const auto fit = [](std::int64_t value) { return int(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); };
+    const std::int64_t spacing = tileset.spacing;
+    const std::int64_t stepX = tileset.tileWidth + spacing;
+    const std::int64_t stepY = tileset.tileHeight + spacing;
     if (stepX <= 0 || stepY <= 0) return;
-    if (tileset.columns <= 0) tileset.columns = (imageWidth - 2 * tileset.margin + tileset.spacing) / stepX;
+    if (tileset.columns <= 0) tileset.columns = fit((imageWidth - 2 * std::int64_t(tileset.margin) + spacing) / stepX);
     if (tileset.tileCount <= 0) {
-        const int rows = (imageHeight - 2 * tileset.margin + tileset.spacing) / stepY;
-        tileset.tileCount = std::max(0, tileset.columns) * std::max(0, rows);
+        const int rows = fit((imageHeight - 2 * std::int64_t(tileset.margin) + spacing) / stepY);
+        tileset.tileCount = fit(std::int64_t(std::max(0, tileset.columns)) * std::max(0, rows));
     }
 }
 
