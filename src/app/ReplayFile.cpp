@@ -177,8 +177,9 @@ std::vector<std::string_view> Words(std::string_view line)
     return words;
 }
 
-/// A decimal number in [low, high], digits only.
-std::optional<long long> Number(std::string_view word, long long low, long long high)
+}  // namespace
+
+std::optional<long long> ReadReplayNumber(std::string_view word, long long low, long long high)
 {
     if (word.empty() || word.front() < '0' || word.front() > '9') return std::nullopt;
     long long value = 0;
@@ -187,6 +188,8 @@ std::optional<long long> Number(std::string_view word, long long low, long long 
     if (value < low || value > high) return std::nullopt;
     return value;
 }
+
+namespace {
 
 std::optional<std::uint64_t> Digest(std::string_view word)
 {
@@ -259,8 +262,8 @@ private:
     {
         const auto words = Words(line);
         if (words.size() != 3 || words[0] != kMapWord) return Fail("expected \"map WIDTH HEIGHT\"");
-        const auto width = Number(words[1], 0, kMaxMapSide);
-        const auto height = Number(words[2], 0, kMaxMapSide);
+        const auto width = ReadReplayNumber(words[1], 0, kMaxMapSide);
+        const auto height = ReadReplayNumber(words[2], 0, kMaxMapSide);
         if (!width || !height) return Fail("the map size is not two numbers from 0 to " + std::to_string(kMaxMapSide));
         replay.mapWidth = std::int32_t(*width);
         replay.mapHeight = std::int32_t(*height);
@@ -286,7 +289,7 @@ private:
     std::optional<ReplayError> ReadTurn(const std::string& line)
     {
         const auto words = Words(line);
-        const auto turn = Number(words[0], 1, std::numeric_limits<std::uint32_t>::max());
+        const auto turn = ReadReplayNumber(words[0], 1, std::numeric_limits<std::uint32_t>::max());
         if (!turn) return Fail("a line must start with a turn number from 1 to 4294967295");
         if (words.size() < 2) return Fail("a turn number without an event");
         const std::uint32_t lastTurn = replay.events.empty() ? 0 : replay.events.back().turn;
@@ -308,7 +311,7 @@ private:
         entry.event.type = kind->type;
         for (int i = 0; i < kind->fieldCount; ++i) {
             const EventField& field = kind->fields[i];
-            const auto value = Number(words[std::size_t(2 + i)], field.low, field.high);
+            const auto value = ReadReplayNumber(words[std::size_t(2 + i)], field.low, field.high);
             if (!value) {
                 return Fail("the " + std::string(field.what) + " must be from " + std::to_string(field.low) + " to " +
                             std::to_string(field.high));

@@ -17,6 +17,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "defs/DataFiles.h"
@@ -55,6 +56,10 @@ struct ReplayError
     int line;             ///< from 1
     std::string message;
 };
+
+/// A decimal number in [low, high], digits only, as a replay writes its
+/// turns, sizes and fields; empty for anything else.
+std::optional<long long> ReadReplayNumber(std::string_view word, long long low, long long high);
 
 /// The header lines: version, map size and data files.
 std::string ReplayHeaderText(const Replay& replay);

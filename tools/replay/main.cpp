@@ -3,9 +3,10 @@
 // checked against the state digest the recording ended with.
 #include <SDL.h>
 
-#include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -47,7 +48,7 @@ struct Options
     const char* file = nullptr;
     bool headless = false;
     bool ignoreData = false;
-    unsigned long digestEvery = 0;  ///< 0: only at the end
+    std::uint64_t digestEvery = 0;  ///< 0: only at the end
 };
 
 int Usage(const std::string& problem)
@@ -71,15 +72,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
             options.ignoreData = true;
         } else if (argument == "--digest-every") {
             if (++i >= argc) return Usage("--digest-every needs a number");
-            char* end = nullptr;
             const std::string count = argv[i];
-            errno = 0;
-            options.digestEvery = std::strtoul(count.c_str(), &end, 10);
-            // A count past the largest is cut to it by strtoul, and only errno tells.
-            if (count.empty() || count[0] < '0' || count[0] > '9' || *end || errno == ERANGE ||
-                options.digestEvery == 0) {
-                return Usage("--digest-every needs a whole number above 0, not " + count);
-            }
+            const auto every = ReadReplayNumber(count, 1, std::numeric_limits<long long>::max());
+            if (!every) return Usage("--digest-every needs a whole number above 0, not " + count);
+            options.digestEvery = std::uint64_t(*every);
         } else if (argument.starts_with("-") && argument != "-") {
             return Usage("unknown option " + argument);
         } else if (options.file) {
@@ -178,7 +174,7 @@ void PrintDigest(const char* what, std::uint32_t turn)
     std::printf("%s %u: %s\n", what, turn, DigestText(StateDigest()).c_str());
 }
 
-int PlayHeadless(const Replay& replay, unsigned long digestEvery)
+int PlayHeadless(const Replay& replay, std::uint64_t digestEvery)
 {
     CReplayEvents events(replay);
     CurrentPlay() = HeadlessPlay{&events, &replay};
