@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/MainLoop.h"
-#include "app/ReplayPlayer.h"
-#include "app/StateDigest.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/StateDigest.h"
 #include "gfx/TileMap.h"
 #include "ui/GameGlobals.h"
 #include "ui/InputState.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "app/ReplayFile.h"
+#include "replay/ReplayFile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "app/MainLoop.h"
-#include "app/ReplayRecorder.h"
+#include "replay/ReplayRecorder.h"
 #include "defs/Log.h"
 #include "ui/GameGlobals.h"
 #include "ui/ScreenBuilder.h"

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "app/MainLoop.h"
-#include "app/ReplayFile.h"
-#include "app/ReplayPlayer.h"
-#include "app/StateDigest.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/StateDigest.h"
 #include "defs/DataFiles.h"
 #include "defs/Digest.h"
 #include "defs/Log.h"

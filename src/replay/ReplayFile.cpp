@@ -1,7 +1,7 @@
 // Writing and reading the replay format. Every event kind is one row of a
 // table naming the fields its line holds, their ranges and where they go in
 // the event, so writing and reading cannot drift apart.
-#include "app/ReplayFile.h"
+#include "replay/ReplayFile.h"
 
 #include <charconv>
 #include <limits>

@@ -2,7 +2,7 @@
 // picture (frames, the info panel's texts, the view size the drawing works
 // out) stays out, so that a replay that draws nothing reaches the same
 // digest as the game that drew every frame.
-#include "app/StateDigest.h"
+#include "replay/StateDigest.h"
 
 #include "defs/Digest.h"
 #include "gfx/TileMap.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ReplayFile.h"
+#include "replay/ReplayFile.h"
 #include "support/CaseName.h"
 
 namespace {

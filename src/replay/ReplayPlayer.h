@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/MainLoop.h"
-#include "app/ReplayFile.h"
+#include "replay/ReplayFile.h"
 
 class CReplayEvents final : public CEventSource
 {

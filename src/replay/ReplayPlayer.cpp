@@ -1,5 +1,5 @@
 // The replay as an event source, and the data check.
-#include "app/ReplayPlayer.h"
+#include "replay/ReplayPlayer.h"
 
 #include <algorithm>
 

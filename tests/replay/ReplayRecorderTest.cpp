@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ReplayFile.h"
-#include "app/ReplayRecorder.h"
-#include "app/StateDigest.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/StateDigest.h"
 #include "support/TestScreen.h"
 
 namespace {

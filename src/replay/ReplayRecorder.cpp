@@ -1,11 +1,11 @@
 // The recorder, and the choice of event source at start-up.
-#include "app/ReplayRecorder.h"
+#include "replay/ReplayRecorder.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "app/ReplayFile.h"
-#include "app/StateDigest.h"
+#include "replay/ReplayFile.h"
+#include "replay/StateDigest.h"
 #include "defs/DataFiles.h"
 #include "defs/Log.h"
 #include "gfx/TileMap.h"

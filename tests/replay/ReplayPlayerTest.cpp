@@ -3,7 +3,7 @@
 // check names the first file the two sides do not share.
 #include <gtest/gtest.h>
 
-#include "app/ReplayPlayer.h"
+#include "replay/ReplayPlayer.h"
 #include "support/CaseName.h"
 
 namespace {

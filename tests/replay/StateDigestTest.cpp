@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/StateDigest.h"
+#include "replay/StateDigest.h"
 #include "support/CaseName.h"
 #include "support/TestWorld.h"
 #include "ui/Buttons.h"
