@@ -12,6 +12,7 @@
 #include "map/LayerData.h"
 #include "map/MapCommands.h"
 #include "map/MapError.h"
+#include "map/TiledFile.h"
 #include "ui/ScreenBuilder.h"
 
 namespace {
@@ -47,6 +48,15 @@ int Failed(const CMapError& error)
     return kStatusFailed;
 }
 
+/// A path of the command line as it reads in the folder the tool was
+/// started in. Made absolute once, here: the data checker works from the
+/// game folder, where a relative name would mean another file. An empty
+/// one stays empty and is refused as the file it does not name.
+std::string AsGiven(const std::string& path)
+{
+    return path.empty() ? path : std::filesystem::absolute(path).string();
+}
+
 /// What the command line gave after the command word.
 struct Arguments
 {
@@ -67,7 +77,7 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
             }
             const std::string value = argv[++i];
             if (argument == "--out") {
-                arguments.out = value;
+                arguments.out = AsGiven(value);
             } else if (int tile = 0; ParseWhole(value, tile)) {
                 arguments.fill = tile;
             } else {
@@ -78,7 +88,7 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
             problem = "unknown option " + argument;
             return std::nullopt;
         } else {
-            arguments.files.push_back(argument);
+            arguments.files.push_back(AsGiven(argument));
         }
     }
     return arguments;
@@ -86,8 +96,7 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
 
 int Import(const Arguments& arguments, const std::string& gameFolder)
 {
-    const std::string gemFile = arguments.out ? std::filesystem::absolute(*arguments.out).string()
-                                              : InGameFolder(gameFolder, kMapFile);
+    const std::string gemFile = arguments.out ? *arguments.out : InGameFolder(gameFolder, kMapFile);
     ImportMap(arguments.files[0], gameFolder, gemFile, arguments.fill);
     const CFindings findings = CheckData(gameFolder, gemFile);
     std::fputs(FormatText(findings.InFileOrder()).c_str(), stdout);
@@ -113,7 +122,7 @@ int main(int argc, char** argv)
     if (!importing && (arguments->out || arguments->fill)) return Usage("--out and --fill belong to import");
     // The tileset goes beside the map under the same name, so only a .tmx
     // name keeps the two apart.
-    if (command == "export" && std::filesystem::path(arguments->files[1]).extension() != ".tmx") {
+    if (command == "export" && !HasExtension(arguments->files[1], ".tmx")) {
         return Usage("export writes a Tiled map whose name ends in .tmx");
     }
 
