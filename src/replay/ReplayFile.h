@@ -39,6 +39,12 @@ struct ReplayEnd
     std::uint64_t digest;  ///< state digest when that turn polled its event
 };
 
+/// The end line may stand at most this many turns after the last event (an
+/// hour of play at 50 turns a second). The game writes its end in the turn
+/// of the event that ended it; an end far beyond that has been edited, and
+/// would keep a headless replay running for days.
+inline constexpr std::uint32_t kMaxTurnsBeforeEnd = 180000;
+
 /// A whole replay as read or as written.
 struct Replay
 {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <fstream>
 #include <optional>
@@ -125,7 +126,16 @@ std::optional<int> CheckData(const Replay& replay, bool ignoreData)
 {
     const auto differing = DataDifference(replay, DigestDataFiles());
     if (differing && !ignoreData) {
-        std::fprintf(stderr, "replay was made with other data: %s differs\n", differing->c_str());
+        if (differing->unreadable) {
+            std::error_code error;
+            const std::filesystem::path where = std::filesystem::absolute(differing->name, error);
+            std::fprintf(stderr,
+                         "dunmarch-replay: %s cannot be read (looked for it at %s); the replay player reads the "
+                         "game's data/ below its working directory\n",
+                         differing->name.c_str(), where.c_str());
+        } else {
+            std::fprintf(stderr, "replay was made with other data: %s differs\n", differing->name.c_str());
+        }
         return kStatusUnplayable;
     }
     const CTileMap* map = g_world ? g_world->tileMap : nullptr;
