@@ -137,9 +137,9 @@ const BadReplay kBadReplays[] = {
     {"an event type past SDL's byte", kHeader + "5 other 256\n", 4, "event type"},
     {"an end before the last event", kHeader + "5 quit\n4 end 0000000000000000\n", 5, "before the last event"},
     {"an end far past the last event", kHeader + "5 quit\n4294967295 end 0000000000000000\n", 5,
-     "the end comes 4294967290 turns after the last event, more than the 180000 a replay may play on for"},
-    {"an end far past the start, without events", kHeader + "180001 end 0000000000000000\n", 4,
-     "the end comes 180001 turns after the last event"},
+     "the end comes 4294967290 turns after the last event, more than the 4320000 a replay may play on for"},
+    {"an end far past the start, without events", kHeader + "4320001 end 0000000000000000\n", 4,
+     "the end comes 4320001 turns after the last event"},
     {"an end digest that is not hexadecimal", kHeader + "5 quit\n5 end 00000000000000zz\n", 5, "end digest"},
     {"lines after the end", kHeader + "5 quit\n5 end 0000000000000000\n6 quit\n", 6, "follow the end"},
 };

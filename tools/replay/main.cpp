@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/MainLoop.h"
+#include "app/StopSignals.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/StateDigest.h"
@@ -167,7 +168,8 @@ HeadlessPlay& CurrentPlay()
 void ReportEarlyEnd()
 {
     const HeadlessPlay& play = CurrentPlay();
-    if (!play.events) return;
+    // A stop signal ends the player, not the game: its own status stands.
+    if (!play.events || EndingSignal() != 0) return;
     const std::uint32_t turn = play.events->Turn();
     std::fflush(stdout);
     if (!play.replay->end) {
@@ -253,6 +255,8 @@ int Watch(const Replay& replay)
     CReplayEvents events(replay);
     bool paused = false;
     for (;;) {
+        // Paused or at the end no turn runs, which would see a stop signal.
+        EndOnStopSignal();
         const ViewerInput input = TakeViewerInput();
         if (input.quit) return kStatusSame;
         paused = paused != input.togglePause;
