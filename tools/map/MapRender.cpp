@@ -1,10 +1,12 @@
 // Rendering: SDL on the dummy driver with a 32-bit display, so that the
 // sheet keeps every colour of its bitmap, and the tile map drawn into a
-// window over a surface of the map's size.
+// window over a strip of cells at a time.
 #include "map/MapRender.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -42,9 +44,69 @@ struct SurfaceFree
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 
+/// Cells drawn at once along a row: the surface they are drawn on stays
+/// small however wide the map.
+constexpr int kStripCells = 256;
+
+/// The default size of a cell in the picture: the tiles' own, unless the
+/// picture would then be wider or taller than kMaxRenderSide.
+int DefaultCell(const CTileMap& map)
+{
+    return int(std::clamp<std::int64_t>(kMaxRenderSide / std::max(map.width, map.height), 1, map.frameWidth));
+}
+
+/// The mean colour of the source pixels [x0, x1) x [y0, y1) of a locked
+/// 32-bit surface.
+Rgb MeanColour(const SDL_Surface* surface, int x0, int x1, int y0, int y1)
+{
+    std::uint64_t r = 0;
+    std::uint64_t g = 0;
+    std::uint64_t b = 0;
+    for (int y = y0; y < y1; ++y) {
+        const auto* row = static_cast<const Uint32*>(surface->pixels) + std::size_t(y) * (surface->pitch / 4);
+        for (int x = x0; x < x1; ++x) {
+            Uint8 pr = 0;
+            Uint8 pg = 0;
+            Uint8 pb = 0;
+            SDL_GetRGB(row[x], surface->format, &pr, &pg, &pb);
+            r += pr;
+            g += pg;
+            b += pb;
+        }
+    }
+    const std::uint64_t count = std::uint64_t(x1 - x0) * std::uint64_t(y1 - y0);
+    const auto mean = [count](std::uint64_t sum) { return std::uint8_t((sum + count / 2) / count); };
+    return Rgb{mean(r), mean(g), mean(b)};
+}
+
+/// The first source pixel of the n-th of `parts` equal parts of `length`;
+/// parts larger than the pixels take at least one each.
+int PartStart(int n, int parts, int length)
+{
+    return int(std::int64_t(n) * length / parts);
+}
+
+/// Copies the tile drawn at (sourceX, 0) of the strip into the picture at
+/// (x, y), shrunk (or grown) to size x size pixels: each pixel the mean of
+/// the tile's pixels under it, so that a picture at the tiles' own size is
+/// a plain copy.
+void PutCell(const SDL_Surface* strip, int sourceX, int tile, CImage& image, int x, int y, int size)
+{
+    for (int py = 0; py < size; ++py) {
+        const int y0 = PartStart(py, size, tile);
+        const int y1 = std::max(y0 + 1, PartStart(py + 1, size, tile));
+        for (int px = 0; px < size; ++px) {
+            const int x0 = PartStart(px, size, tile);
+            const int x1 = std::max(x0 + 1, PartStart(px + 1, size, tile));
+            image.Set(x + px, y + py, MeanColour(strip, sourceX + x0, sourceX + x1, y0, y1));
+        }
+    }
+}
+
 }  // namespace
 
-void RenderMap(const std::string& tileSheet, const std::string& mapFile, const std::string& pngFile)
+void RenderMap(const std::string& tileSheet, const std::string& mapFile, const std::string& pngFile,
+               std::optional<int> cellSize)
 {
     const CDrawingVideo video;
     CTileMap map;
@@ -52,39 +114,43 @@ void RenderMap(const std::string& tileSheet, const std::string& mapFile, const s
     if (!map.LoadMap(mapFile.c_str())) {
         throw CMapError(mapFile, "cannot be opened, or its size is not a grid the game can hold");
     }
-    const std::int64_t width = std::int64_t(map.width) * map.frameWidth;
-    const std::int64_t height = std::int64_t(map.height) * map.frameHeight;
-    if (width > kMaxRenderSide || height > kMaxRenderSide || width * height > kMaxRenderPixels) {
-        throw CMapError(mapFile, "its picture would be " + std::to_string(width) + " x " + std::to_string(height) +
-                                     " pixels, more than the " + std::to_string(kMaxRenderSide) +
-                                     " pixels a side and " + std::to_string(kMaxRenderPixels) +
-                                     " in all that a preview is drawn at");
+    // The game's tiles are square, and so are the cells of the picture.
+    const int cell = cellSize.value_or(DefaultCell(map));
+    const std::int64_t width = std::int64_t(map.width) * cell;
+    const std::int64_t height = std::int64_t(map.height) * cell;
+    if (width * height > kMaxRenderPixels) {
+        throw CMapError(mapFile, "at " + std::to_string(cell) + " pixels a cell its picture would be " +
+                                     std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
+                                     std::to_string(kMaxRenderPixels) + " a preview is drawn at; ask for smaller "
+                                     "cells with --cell");
     }
     const SDL_PixelFormat* format = SDL_GetVideoSurface()->format;
     if (format->BytesPerPixel != kDisplayBits / 8) throw CMapError("SDL", "gave no 32-bit display to draw on");
-    const std::unique_ptr<SDL_Surface, SurfaceFree> picture(
-        SDL_CreateRGBSurface(SDL_SWSURFACE, int(width), int(height), format->BitsPerPixel, format->Rmask,
-                             format->Gmask, format->Bmask, format->Amask));
-    if (!picture) throw CMapError(pngFile, "no surface of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    const int stripCells = std::min(map.width, kStripCells);
+    const std::unique_ptr<SDL_Surface, SurfaceFree> strip(
+        SDL_CreateRGBSurface(SDL_SWSURFACE, stripCells * map.frameWidth, map.frameHeight, format->BitsPerPixel,
+                             format->Rmask, format->Gmask, format->Bmask, format->Amask));
+    if (!strip) throw CMapError(pngFile, "no surface to draw " + std::to_string(stripCells) + " cells on");
 
-    CWindow window(picture.get());
-    window.w = Uint16(width);
-    window.h = Uint16(height);
+    CWindow window(strip.get());
+    window.h = Uint16(map.frameHeight);
     map.window = &window;
-    map.Draw();
-
     CImage image{int(width), int(height)};
-    SDL_LockSurface(picture.get());
-    for (int y = 0; y < int(height); ++y) {
-        const auto* row = static_cast<const Uint32*>(picture->pixels) + std::size_t(y) * (picture->pitch / 4);
-        for (int x = 0; x < int(width); ++x) {
-            Uint8 r = 0;
-            Uint8 g = 0;
-            Uint8 b = 0;
-            SDL_GetRGB(row[x], picture->format, &r, &g, &b);
-            image.Set(x, y, Rgb{r, g, b});
+    // Row by row and strip by strip: the order the whole map would be drawn
+    // in, so that a tile outside the sheet repeats the same tile before it.
+    for (int row = 0; row < map.height; ++row) {
+        for (int first = 0; first < map.width; first += stripCells) {
+            const int cells = std::min(stripCells, map.width - first);
+            window.w = Uint16(cells * map.frameWidth);
+            map.scrollX = first;
+            map.scrollY = row;
+            map.Draw();
+            SDL_LockSurface(strip.get());
+            for (int c = 0; c < cells; ++c) {
+                PutCell(strip.get(), c * map.frameWidth, map.frameWidth, image, (first + c) * cell, row * cell, cell);
+            }
+            SDL_UnlockSurface(strip.get());
         }
     }
-    SDL_UnlockSurface(picture.get());
     if (!image.SavePng(pngFile)) throw CMapError(pngFile, "cannot be written");
 }

@@ -12,6 +12,7 @@
 #include "map/LayerData.h"
 #include "map/MapCommands.h"
 #include "map/MapError.h"
+#include "map/MapRender.h"
 #include "map/TiledFile.h"
 #include "ui/ScreenBuilder.h"
 
@@ -26,13 +27,15 @@ constexpr int kStatusCheckErrors = 3;
 constexpr const char* kUsage =
     "usage: dunmarch-map export DATA_DIR OUT.tmx\n"
     "       dunmarch-map import IN.tmx|IN.tmj|IN.json DATA_DIR [--out FILE.gem] [--fill TILE]\n"
-    "       dunmarch-map render DATA_DIR OUT.png\n"
+    "       dunmarch-map render DATA_DIR OUT.png [--cell N]\n"
     "DATA_DIR is a game's data folder (named data).\n"
     "export  writes its map as a Tiled map OUT.tmx and its tileset OUT.tsx.\n"
     "import  writes a Tiled map as DATA_DIR/map.gem (or FILE.gem); empty cells\n"
     "        become tile TILE with --fill, else they are an error. The data\n"
     "        checker's findings on the result follow, as dunmarch-check prints them.\n"
-    "render  draws its map whole with the game's tiles.\n"
+    "render  draws its map whole with the game's tiles, N pixels a cell (1 to 32);\n"
+    "        by default 32, or less where that keeps the picture within 8192\n"
+    "        pixels a side.\n"
     "Exit status: 0 done, 1 failed (nothing written), 2 usage error,\n"
     "3 imported, but the data checker found errors.\n";
 
@@ -63,6 +66,7 @@ struct Arguments
     std::vector<std::string> files;  ///< in order
     std::optional<std::string> out;  ///< --out
     std::optional<int> fill;         ///< --fill
+    std::optional<int> cell;         ///< --cell
 };
 
 std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
@@ -70,7 +74,7 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
     Arguments arguments;
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--out" || argument == "--fill") {
+        if (argument == "--out" || argument == "--fill" || argument == "--cell") {
             if (i + 1 >= argc) {
                 problem = argument + " needs a value";
                 return std::nullopt;
@@ -78,6 +82,14 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
             const std::string value = argv[++i];
             if (argument == "--out") {
                 arguments.out = AsGiven(value);
+            } else if (argument == "--cell") {
+                int cell = 0;
+                if (!ParseWhole(value, cell) || cell < kMinRenderCell || cell > kMaxRenderCell) {
+                    problem = "--cell takes a whole number of pixels from " + std::to_string(kMinRenderCell) + " to " +
+                              std::to_string(kMaxRenderCell) + ", not " + value;
+                    return std::nullopt;
+                }
+                arguments.cell = cell;
             } else if (int tile = 0; ParseWhole(value, tile)) {
                 arguments.fill = tile;
             } else {
@@ -120,6 +132,7 @@ int main(int argc, char** argv)
     if (command != "export" && !importing && command != "render") return Usage("unknown command " + command);
     if (arguments->files.size() != 2) return Usage(command + " takes two files");
     if (!importing && (arguments->out || arguments->fill)) return Usage("--out and --fill belong to import");
+    if (command != "render" && arguments->cell) return Usage("--cell belongs to render");
     // The tileset goes beside the map under the same name, so only a .tmx
     // name keeps the two apart.
     if (command == "export" && !HasExtension(arguments->files[1], ".tmx")) {
@@ -134,7 +147,7 @@ int main(int argc, char** argv)
         if (command == "export") {
             ExportMap(*gameFolder, arguments->files[1]);
         } else {
-            RenderDataMap(*gameFolder, arguments->files[1]);
+            RenderDataMap(*gameFolder, arguments->files[1], arguments->cell);
         }
     } catch (const CMapError& error) {
         return Failed(error);
