@@ -15,7 +15,9 @@ import filecmp
 import gamedata
 import harness
 import play_tests
+import replay_tests
 import tiled_tests
+import tools_tests
 from gamedata import BOAT_SPAWN, BOAT_TYPE, TANK_SPAWN, TANK_TYPE, TILE
 from harness import Game, VirtualDisplay, check, wait_until
 
@@ -278,13 +280,15 @@ def launcher_picks_the_largest_scale_that_fits_the_screen(options):
     # twice, 3264x1836 three times (four times would be 1920 high). A scale
     # that the player has set for sdl12-compat stands.
     with Installation(options) as installation:
-        for screen, scale, variables in (("800x600x24", 1, {}), ("1600x1200x24", 2, {}),
-                                         ("3840x2160x24", 3, {}),
-                                         ("1600x1200x24", 1, {"SDL12COMPAT_WINDOW_SCALING": "1"})):
+        # --scale=N overrides a scale set in the environment.
+        for screen, scale, variables, arguments in (
+                ("800x600x24", 1, {}, ()), ("1600x1200x24", 2, {}, ()), ("3840x2160x24", 3, {}, ()),
+                ("1600x1200x24", 1, {"SDL12COMPAT_WINDOW_SCALING": "1"}, ()),
+                ("1600x1200x24", 2, {"SDL12COMPAT_WINDOW_SCALING": "1"}, ("--scale=2",))):
             display = VirtualDisplay(screen)
             game = None
             try:
-                game = start_installed_game(installation, display, **variables)
+                game = start_installed_game(installation, display, *arguments, **variables)
                 check(game.geometry() == (640 * scale, 480 * scale),
                       "on a %s screen the window is %dx%d" % ((screen,) + game.geometry()))
             finally:
@@ -423,6 +427,82 @@ def launcher_plays_a_data_folder_of_the_players(options):
                   (name, os.path.realpath(link)))
 
 
+@harness.without_x
+def launcher_takes_relative_maps_and_data_folders_from_where_it_was_started(options):
+    # Without a display the game ends at once with status 1, after writing
+    # its report into the log of the folder it was started in: enough to
+    # see that it started, and on what.
+    with Installation(options) as installation:
+        installed = os.path.join(installation.prefix, "share", "dunmarch", "data")
+        work = os.path.join(installation.root, "work")
+        mod = os.path.join(work, "my mod")
+        shutil.copytree(installed, mod)
+        os.makedirs(os.path.join(installation.root, "maps"))
+        mine = os.path.join(installation.root, "maps", "mine.gem")
+        shutil.copy(os.path.join(installed, "maps", "islands.gem"), mine)
+        tool = os.path.join(installation.prefix, "bin", "dunmarch-map")
+        done = subprocess.run([tool, "export", installed, "spawn.tmx"], cwd=work, capture_output=True,
+                              timeout=harness.WAIT_SECONDS)
+        check(done.returncode == 0, "export failed: %r" % done.stderr)
+        tools_tests.tank_spawn_flooded(os.path.join(work, "spawn.tmx"), os.path.join(work, "flooded.tmx"))
+        xdg = os.path.join(installation.root, "xdg")
+        env = {k: v for k, v in installation.env(os.environ, xdg).items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env["SDL_VIDEODRIVER"] = "x11"
+        play = os.path.join(xdg, "dunmarch", "play")
+        # The arguments, where the data files come from, the map the game
+        # plays, and what the launcher says on the way.
+        for arguments, data, played, said in (
+                (["--data", "my mod"], mod, os.path.join(mod, "map.gem"), ""),
+                (["--data", "./my mod/", "--map", "pass"], mod, os.path.join(mod, "maps", "pass.gem"), ""),
+                (["--map", "../maps/mine.gem"], installed, mine, ""),
+                (["--map", "flooded.tmx", "--data", "my mod"], mod, None,
+                 "/data/map.gem:8: error: the tile (5, 5) of the button \"btnnewtank\"")):
+            done = subprocess.run([installation.options.game, *arguments], cwd=work, capture_output=True, text=True,
+                                  env=env, timeout=harness.WAIT_SECONDS * 2)
+            check(done.returncode == 1 and len(log_of(play)) == 1,
+                  "%r: the game did not start: status %d, %r" % (arguments, done.returncode, done.stderr))
+            check(said in done.stdout, "%r: printed %r, expected %r" % (arguments, done.stdout, said))
+            link = os.path.join(play, "data", "windows.dat")
+            check(os.path.realpath(link) == os.path.realpath(os.path.join(data, "windows.dat")),
+                  "%r: windows.dat links to %s" % (arguments, os.path.realpath(link)))
+            if played:
+                check(filecmp.cmp(os.path.join(play, "data", "map.gem"), played, shallow=False),
+                      "%r: the game does not play %s" % (arguments, played))
+            else:
+                cells = tiled_tests.map_cells(os.path.join(play, "data", "map.gem"))
+                check(cells[3][4 * (5 * cells[1] + 5) + 1] == 756, "%r: the imported map is not played" % arguments)
+
+
+def launcher_plays_a_replay_on_the_map_and_data_it_was_recorded_with(options):
+    with Installation(options) as installation:
+        work = os.path.join(installation.root, "work")
+        installed = os.path.join(installation.prefix, "share", "dunmarch", "data")
+        shutil.copytree(installed, os.path.join(work, "mod", "data"))
+        # The golden replay was made on the default map, here a map file of
+        # its own in a data folder of its own, both named from work.
+        shutil.copy(os.path.join(installed, "map.gem"), os.path.join(work, "jam map.gem"))
+        shutil.copy(replay_tests.GOLDEN_JAM, os.path.join(work, "jam.replay"))
+        display = VirtualDisplay()
+        watching = None
+        try:
+            watching = subprocess.Popen([installation.options.game, "--replay", "jam.replay", "--map", "jam map.gem",
+                                         "--data", "mod/data"], cwd=work, env=installation.env(display.env()),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            try:
+                window = _window_of(display, r"^Dunmarch replay: turn .* \(end\)$")
+            except harness.TestFailure:
+                watching.kill()
+                raise harness.TestFailure("the replay did not play to its end: %r" % watching.communicate()[1])
+            display.xdotool("windowfocus", "--sync", window)
+            display.xdotool("key", "q")
+            check(watching.wait(harness.WAIT_SECONDS) == 0, "the replay window did not close with q")
+        finally:
+            if watching is not None and watching.poll() is None:
+                watching.kill()
+                watching.wait()
+            display.close()
+
+
 # The maps the game ships besides its default one.
 SHIPPED_MAPS = ["islands", "pass"]
 
@@ -499,6 +579,8 @@ CASES = [
     launcher_refuses_a_map_that_does_not_import,
     launcher_plays_a_data_folder_of_the_players,
     launcher_lists_and_plays_its_shipped_maps,
+    launcher_takes_relative_maps_and_data_folders_from_where_it_was_started,
+    launcher_plays_a_replay_on_the_map_and_data_it_was_recorded_with,
 ]
 
 if __name__ == "__main__":
