@@ -1,6 +1,6 @@
 // Rendering: SDL on the dummy driver with a 32-bit display, so that the
 // sheet keeps every colour of its bitmap, and the tile map drawn into a
-// window over a strip of cells at a time.
+// window over a block of cells at a time.
 #include "map/MapRender.h"
 
 #include <SDL.h>
@@ -44,9 +44,9 @@ struct SurfaceFree
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 
-/// Cells drawn at once along a row: the surface they are drawn on stays
-/// small however wide the map.
-constexpr int kStripCells = 256;
+/// Cells drawn at once: a part of a row, or whole rows of a narrow map, so
+/// that the surface they are drawn on stays small whatever the map's shape.
+constexpr int kBlockCells = 256;
 
 /// The default size of a cell in the picture: the tiles' own, unless the
 /// picture would then be wider or taller than kMaxRenderSide.
@@ -56,22 +56,22 @@ int DefaultCell(const CTileMap& map)
 }
 
 /// The mean colour of the source pixels [x0, x1) x [y0, y1) of a locked
-/// 32-bit surface.
+/// surface of 8 bits a channel in 32-bit pixels. The channels are taken
+/// out by the format's masks here rather than by SDL_GetRGB: a map drawn
+/// small reads every pixel of every tile, billions of them for the
+/// largest maps.
 Rgb MeanColour(const SDL_Surface* surface, int x0, int x1, int y0, int y1)
 {
+    const SDL_PixelFormat& format = *surface->format;
     std::uint64_t r = 0;
     std::uint64_t g = 0;
     std::uint64_t b = 0;
     for (int y = y0; y < y1; ++y) {
         const auto* row = static_cast<const Uint32*>(surface->pixels) + std::size_t(y) * (surface->pitch / 4);
         for (int x = x0; x < x1; ++x) {
-            Uint8 pr = 0;
-            Uint8 pg = 0;
-            Uint8 pb = 0;
-            SDL_GetRGB(row[x], surface->format, &pr, &pg, &pb);
-            r += pr;
-            g += pg;
-            b += pb;
+            r += (row[x] & format.Rmask) >> format.Rshift;
+            g += (row[x] & format.Gmask) >> format.Gshift;
+            b += (row[x] & format.Bmask) >> format.Bshift;
         }
     }
     const std::uint64_t count = std::uint64_t(x1 - x0) * std::uint64_t(y1 - y0);
@@ -86,19 +86,19 @@ int PartStart(int n, int parts, int length)
     return int(std::int64_t(n) * length / parts);
 }
 
-/// Copies the tile drawn at (sourceX, 0) of the strip into the picture at
-/// (x, y), shrunk (or grown) to size x size pixels: each pixel the mean of
-/// the tile's pixels under it, so that a picture at the tiles' own size is
-/// a plain copy.
-void PutCell(const SDL_Surface* strip, int sourceX, int tile, CImage& image, int x, int y, int size)
+/// Copies the tile drawn at (sourceX, sourceY) of the block into the
+/// picture at (x, y), shrunk (or grown) to size x size pixels: each pixel
+/// the mean of the tile's pixels under it, so that a picture at the tiles'
+/// own size is a plain copy.
+void PutCell(const SDL_Surface* block, int sourceX, int sourceY, int tile, CImage& image, int x, int y, int size)
 {
     for (int py = 0; py < size; ++py) {
-        const int y0 = PartStart(py, size, tile);
-        const int y1 = std::max(y0 + 1, PartStart(py + 1, size, tile));
+        const int y0 = sourceY + PartStart(py, size, tile);
+        const int y1 = std::max(y0 + 1, sourceY + PartStart(py + 1, size, tile));
         for (int px = 0; px < size; ++px) {
-            const int x0 = PartStart(px, size, tile);
-            const int x1 = std::max(x0 + 1, PartStart(px + 1, size, tile));
-            image.Set(x + px, y + py, MeanColour(strip, sourceX + x0, sourceX + x1, y0, y1));
+            const int x0 = sourceX + PartStart(px, size, tile);
+            const int x1 = std::max(x0 + 1, sourceX + PartStart(px + 1, size, tile));
+            image.Set(x + px, y + py, MeanColour(block, x0, x1, y0, y1));
         }
     }
 }
@@ -125,31 +125,39 @@ void RenderMap(const std::string& tileSheet, const std::string& mapFile, const s
                                      "cells with --cell");
     }
     const SDL_PixelFormat* format = SDL_GetVideoSurface()->format;
-    if (format->BytesPerPixel != kDisplayBits / 8) throw CMapError("SDL", "gave no 32-bit display to draw on");
-    const int stripCells = std::min(map.width, kStripCells);
-    const std::unique_ptr<SDL_Surface, SurfaceFree> strip(
-        SDL_CreateRGBSurface(SDL_SWSURFACE, stripCells * map.frameWidth, map.frameHeight, format->BitsPerPixel,
-                             format->Rmask, format->Gmask, format->Bmask, format->Amask));
-    if (!strip) throw CMapError(pngFile, "no surface to draw " + std::to_string(stripCells) + " cells on");
+    if (format->BytesPerPixel != kDisplayBits / 8 || format->Rloss != 0 || format->Gloss != 0 || format->Bloss != 0) {
+        throw CMapError("SDL", "gave no 32-bit display of 8 bits a colour to draw on");
+    }
+    const int blockColumns = std::min(map.width, kBlockCells);
+    const int blockRows = map.width <= kBlockCells ? std::min(map.height, kBlockCells / map.width) : 1;
+    const std::unique_ptr<SDL_Surface, SurfaceFree> block(
+        SDL_CreateRGBSurface(SDL_SWSURFACE, blockColumns * map.frameWidth, blockRows * map.frameHeight,
+                             format->BitsPerPixel, format->Rmask, format->Gmask, format->Bmask, format->Amask));
+    if (!block) throw CMapError(pngFile, "no surface to draw " + std::to_string(blockColumns * blockRows) + " cells on");
 
-    CWindow window(strip.get());
-    window.h = Uint16(map.frameHeight);
+    CWindow window(block.get());
     map.window = &window;
     CImage image{int(width), int(height)};
-    // Row by row and strip by strip: the order the whole map would be drawn
-    // in, so that a tile outside the sheet repeats the same tile before it.
-    for (int row = 0; row < map.height; ++row) {
-        for (int first = 0; first < map.width; first += stripCells) {
-            const int cells = std::min(stripCells, map.width - first);
-            window.w = Uint16(cells * map.frameWidth);
+    // Row by row, and along a row block by block (a block of several rows
+    // holds them whole): the order the whole map would be drawn in, so that
+    // a tile outside the sheet repeats the same tile before it.
+    for (int top = 0; top < map.height; top += blockRows) {
+        const int rows = std::min(blockRows, map.height - top);
+        for (int first = 0; first < map.width; first += blockColumns) {
+            const int columns = std::min(blockColumns, map.width - first);
+            window.w = Uint16(columns * map.frameWidth);
+            window.h = Uint16(rows * map.frameHeight);
             map.scrollX = first;
-            map.scrollY = row;
+            map.scrollY = top;
             map.Draw();
-            SDL_LockSurface(strip.get());
-            for (int c = 0; c < cells; ++c) {
-                PutCell(strip.get(), c * map.frameWidth, map.frameWidth, image, (first + c) * cell, row * cell, cell);
+            SDL_LockSurface(block.get());
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < columns; ++c) {
+                    PutCell(block.get(), c * map.frameWidth, r * map.frameHeight, map.frameWidth, image,
+                            (first + c) * cell, (top + r) * cell, cell);
+                }
             }
-            SDL_UnlockSurface(strip.get());
+            SDL_UnlockSurface(block.get());
         }
     }
     if (!image.SavePng(pngFile)) throw CMapError(pngFile, "cannot be written");

@@ -1,5 +1,5 @@
 // Drawing a whole map into a picture with the game's own tile drawing, for
-// previews: the playfield's drawing, a strip of cells at a time, each cell
+// previews: the playfield's drawing, a block of cells at a time, each cell
 // shrunk to the size the picture is drawn at.
 #pragma once
 
