@@ -143,33 +143,49 @@ def launcher_falls_back_to_home_and_keeps_a_players_data(options):
         check(not os.path.islink(os.path.join(folder, "data")), "the player's data/ was replaced")
 
 
+# What --help must list.
+HELP_OPTIONS = [b"--scale N", b"--record FILE", b"--replay FILE", b"--map FILE", b"--map NAME", b"--list-maps",
+                b"--data DIR"]
+
+# Command lines the launcher refuses: the arguments, the exit status and a
+# part of what it says (None: only the status is checked).
+REFUSED = [
+    (["--no-such-option"], 2, "unknown option: --no-such-option"),
+    (["--scale"], 2, "dunmarch: --scale"),
+    (["--scale", "0"], 2, "dunmarch: --scale takes"),
+    (["--scale", "9"], 2, "dunmarch: --scale takes"),
+    (["--scale", "2x"], 2, "dunmarch: --scale takes"),
+    (["--scale="], 2, "dunmarch: --scale takes"),
+    (["--scale", "$(touch x)"], 2, "dunmarch: --scale takes"),
+    # The replay player records nothing, so a recording asked for with it is refused.
+    (["--record", "new.replay", "--replay", "old.replay"], 2, "--record and --replay"),
+    (["--replay", "old.replay", "--record", "new.replay"], 2, "--record and --replay"),
+    (["--map"], 2, "--map needs a value"),
+    (["--map", "map.png"], 2, "--map takes"),
+    (["--map", "gone.tmx"], 1, "no such map file: gone.tmx"),
+    (["--map", "atlantis"], 1, "no such map: atlantis"),
+    (["--map", "../pass"], 2, "--map takes"),
+    (["--map", "-pass"], 2, "--map takes"),
+    (["--data", "none"], 1, "no such data folder: none"),
+]
+
+
 @harness.without_x
-def launcher_lists_its_options_and_refuses_unknown_ones(options):
+def launcher_lists_its_options_and_refuses_wrong_command_lines(options):
     with Installation(options) as installation:
         launcher = installation.options.game
         env = installation.env(os.environ)
         shown = subprocess.run([launcher, "--help"], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
         check(shown.returncode == 0, "--help ended with %d" % shown.returncode)
         check(shown.stdout.startswith(b"Usage: dunmarch"), "--help printed %r" % shown.stdout)
-        wrong = subprocess.run([launcher, "--no-such-option"], capture_output=True, env=env,
-                               timeout=harness.WAIT_SECONDS)
-        check(wrong.returncode == 2, "an unknown option ended with %d, expected 2" % wrong.returncode)
-        check(b"unknown option: --no-such-option" in wrong.stderr, "stderr was %r" % wrong.stderr)
-        check(b"--scale N" in shown.stdout, "--help does not list --scale: %r" % shown.stdout)
-        for arguments in (["--scale"], ["--scale", "0"], ["--scale", "9"], ["--scale", "2x"], ["--scale="],
-                          ["--scale", "$(touch x)"]):
-            refused = subprocess.run([launcher, *arguments], capture_output=True, env=env, cwd=installation.root,
-                                     timeout=harness.WAIT_SECONDS)
-            check(refused.returncode == 2, "%r ended with %d, expected 2" % (arguments, refused.returncode))
-            check(refused.stderr.startswith(b"dunmarch: --scale"), "%r: stderr was %r" % (arguments, refused.stderr))
+        for option in HELP_OPTIONS:
+            check(option in shown.stdout, "--help does not list %r: %r" % (option, shown.stdout))
+        for arguments, status, said in REFUSED:
+            refused = subprocess.run([launcher, *arguments], capture_output=True, text=True, env=env,
+                                     cwd=installation.root, timeout=harness.WAIT_SECONDS)
+            check(refused.returncode == status and refused.stderr.startswith("dunmarch: ") and said in refused.stderr,
+                  "%r: status %d, expected %d, said %r" % (arguments, refused.returncode, status, refused.stderr))
         check(not os.path.exists(os.path.join(installation.root, "x")), "a --scale value was run as a command")
-        # The replay player records nothing, so a recording asked for with it is refused.
-        for arguments in (["--record", "new.replay", "--replay", "old.replay"],
-                          ["--replay", "old.replay", "--record", "new.replay"]):
-            refused = subprocess.run([launcher, *arguments], capture_output=True, env=env, cwd=installation.root,
-                                     timeout=harness.WAIT_SECONDS)
-            check(refused.returncode == 2 and b"--record and --replay" in refused.stderr,
-                  "%r: status %d, %r" % (arguments, refused.returncode, refused.stderr))
         check(not os.path.exists(os.path.join(installation.home, ".local", "share", "dunmarch")),
               "a refused command line still set up the player's folder")
 
@@ -381,9 +397,6 @@ def launcher_refuses_a_map_that_does_not_import(options):
         launcher = installation.options.game
         xdg = os.path.join(installation.root, "xdg")
         env = installation.env(os.environ, xdg)
-        shown = subprocess.run([launcher, "--help"], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
-        for option in (b"--map FILE", b"--data DIR"):
-            check(option in shown.stdout, "--help does not list %r: %r" % (option, shown.stdout))
         broken = os.path.join(installation.root, "broken map.tmx")
         with open(broken, "w") as stream:
             stream.write('<?xml version="1.0"?>\n<map width="2" height="2" infinite="1">\n')
@@ -393,10 +406,6 @@ def launcher_refuses_a_map_that_does_not_import(options):
         check((broken + ":2: error: is damaged or truncated XML").encode() in refused.stderr,
               "stderr was %r" % refused.stderr)
         check(not os.path.exists(os.path.join(xdg, "dunmarch", "play", "logfile.log")), "the game was started")
-        for arguments, status in ((["--map"], 2), (["--map", "map.png"], 2), (["--map", "gone.tmx"], 1),
-                                  (["--data", os.path.join(installation.root, "none")], 1)):
-            done = subprocess.run([launcher, *arguments], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
-            check(done.returncode == status, "%r ended with %d, expected %d" % (arguments, done.returncode, status))
 
 
 @harness.without_x
@@ -528,19 +537,10 @@ def launcher_lists_and_plays_its_shipped_maps(options):
         launcher = installation.options.game
         xdg = os.path.join(installation.root, "xdg")
         env = installation.env(os.environ, xdg)
-        shown = subprocess.run([launcher, "--help"], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
-        for option in (b"--map NAME", b"--list-maps"):
-            check(option in shown.stdout, "--help does not list %r: %r" % (option, shown.stdout))
         listed = subprocess.run([launcher, "--list-maps"], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
         check(listed.returncode == 0, "--list-maps: status %d" % listed.returncode)
         check(listed.stdout.decode().splitlines() == ["default"] + SHIPPED_MAPS,
               "--list-maps printed %r" % listed.stdout)
-        for arguments, status, said in ((["--map", "atlantis"], 1, "no such map: atlantis"),
-                                        (["--map", "../pass"], 2, "--map takes"),
-                                        (["--map", "-pass"], 2, "--map takes")):
-            refused = subprocess.run([launcher, *arguments], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
-            check(refused.returncode == status and said in refused.stderr.decode(),
-                  "%r: status %d, %r" % (arguments, refused.returncode, refused.stderr))
         maps = os.path.join(installation.prefix, "share", "dunmarch", "data", "maps")
         folder = os.path.join(xdg, "dunmarch", "play")
         for name in SHIPPED_MAPS:
@@ -572,7 +572,7 @@ CASES = [
     installed_game_runs_in_the_players_folder,
     launcher_records_and_replays,
     launcher_falls_back_to_home_and_keeps_a_players_data,
-    launcher_lists_its_options_and_refuses_unknown_ones,
+    launcher_lists_its_options_and_refuses_wrong_command_lines,
     launcher_scales_the_window_and_the_game_takes_clicks_in_its_own_pixels,
     launcher_picks_the_largest_scale_that_fits_the_screen,
     launcher_plays_a_map_made_in_tiled,
