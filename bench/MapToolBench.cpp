@@ -1,6 +1,7 @@
 // The map converter on a 512 x 512 map: the export to a Tiled map with its
-// tileset, the import of that map back into a map file, and the data
-// checker's run over the result that the import command adds.
+// tileset, the import of that map back into a map file, the data checker's
+// run over the result that the import command adds, and the whole map's
+// picture.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -68,5 +69,12 @@ void BM_CheckImportedMap512(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(CheckData(LargeMapFolder(), InFolder("large.gem")));
 }
 BENCHMARK(BM_CheckImportedMap512)->Unit(benchmark::kMillisecond);
+
+void BM_RenderMap512(benchmark::State& state)
+{
+    // At its default size: 16 pixels a cell, a picture of 8192 x 8192.
+    for (auto _ : state) RenderDataMap(LargeMapFolder(), InFolder("large.png"), std::nullopt);
+}
+BENCHMARK(BM_RenderMap512)->Unit(benchmark::kMillisecond);
 
 }  // namespace

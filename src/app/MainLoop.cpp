@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "app/EventHandlers.h"
+#include "app/StopSignals.h"
 #include "defs/Log.h"
 #include "gfx/TileMap.h"
 #include "ui/GameGlobals.h"
@@ -96,6 +97,7 @@ SDL_Surface* InitVideo()
     SDL_EventState(SDL_KEYUP, SDL_ENABLE);
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_SetEventFilter(QuitFilter);
+    CatchStopSignals();
     return screen;
 }
 
@@ -166,6 +168,9 @@ void UnitStep(bool (*update)(CUnit& unit))
 void RunTurn(const FrameClock& clock, CEventSource& events, void (*redraw)())
 {
     WaitFrame(clock);
+    // Checked after the wait, where a signal that came during it is seen at
+    // once, and before the event: the turn it ends in takes none.
+    EndOnStopSignal();
     SDL_Event event;
     // A turn that handled an event does not redraw: a burst of events is
     // worked off before the screen is drawn again.

@@ -296,6 +296,10 @@ private:
         if (words[1] == kEndWord) {
             if (words.size() != 3) return Fail("expected \"TURN end DIGEST\"");
             if (*turn < lastTurn) return Fail("the end comes before the last event's turn");
+            if (*turn - lastTurn > kMaxTurnsBeforeEnd) {
+                return Fail("the end comes " + std::to_string(*turn - lastTurn) + " turns after the last event, more "
+                            "than the " + std::to_string(kMaxTurnsBeforeEnd) + " a replay may play on for");
+            }
             const auto digest = Digest(words[2]);
             if (!digest) return Fail("the end digest is not 16 hexadecimal digits");
             replay.end = ReplayEnd{std::uint32_t(*turn), *digest};

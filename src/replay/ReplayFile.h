@@ -39,6 +39,13 @@ struct ReplayEnd
     std::uint64_t digest;  ///< state digest when that turn polled its event
 };
 
+/// The end line may stand at most this many turns after the last event (a
+/// day of play at 50 turns a second). The game writes its end in the turn
+/// of the event that ended it, or, stopped by a signal, in the turn after
+/// the last one it played; an end further on has been edited, and would
+/// keep a headless replay running for days.
+inline constexpr std::uint32_t kMaxTurnsBeforeEnd = 4320000;
+
 /// A whole replay as read or as written.
 struct Replay
 {

@@ -35,14 +35,19 @@ std::uint32_t CReplayEvents::LastTurn() const
     return replay.events.empty() ? 0 : replay.events.back().turn;
 }
 
-std::optional<std::string> DataDifference(const Replay& replay, const std::vector<DataFileDigest>& now)
+std::optional<DataDifferenceFound> DataDifference(const Replay& replay, const std::vector<DataFileDigest>& now)
 {
     for (const DataFileDigest& file : replay.dataFiles) {
-        if (std::find(now.begin(), now.end(), file) == now.end()) return file.name;
+        if (std::find(now.begin(), now.end(), file) != now.end()) continue;
+        // A file the game could not read is noted without a digest; the
+        // loaders that would have named the files after it never ran.
+        const bool unreadable = file.digest && std::find(now.begin(), now.end(),
+                                                         DataFileDigest{file.name, std::nullopt}) != now.end();
+        return DataDifferenceFound{file.name, unreadable};
     }
     for (const DataFileDigest& file : now) {
         if (std::find(replay.dataFiles.begin(), replay.dataFiles.end(), file) == replay.dataFiles.end()) {
-            return file.name;
+            return DataDifferenceFound{file.name, false};
         }
     }
     return std::nullopt;

@@ -35,10 +35,17 @@ private:
     std::uint32_t turn = 0;
 };
 
+/// A data file that is not now as the replay recorded it.
+struct DataDifferenceFound
+{
+    std::string name;  ///< as the game names it
+    bool unreadable;   ///< the recording read it, but it cannot be read now
+    bool operator==(const DataDifferenceFound&) const = default;
+};
+
 /// The first data file that the replay and the files read now do not share
-/// with the same digest, named as the game names it; empty when the two
-/// agree.
-std::optional<std::string> DataDifference(const Replay& replay, const std::vector<DataFileDigest>& now);
+/// with the same digest; empty when the two agree.
+std::optional<DataDifferenceFound> DataDifference(const Replay& replay, const std::vector<DataFileDigest>& now);
 
 /// One turn of the main loop from events, without waiting and without
 /// drawing: the whole game but its picture.

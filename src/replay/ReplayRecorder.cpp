@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/StopSignals.h"
 #include "replay/ReplayFile.h"
 #include "replay/StateDigest.h"
 #include "defs/DataFiles.h"
@@ -21,10 +22,15 @@ CReplayRecorder& GameRecorder()
     return recorder;
 }
 
-/// The game ends in exit(); the end line is written on the way out.
+/// The game ends in exit(); the end line is written on the way out. A stop
+/// signal ends it between turns, not in a turn's event.
 void CloseRecordingAtExit()
 {
-    GameRecorder().Close();
+    if (EndingSignal() != 0) {
+        GameRecorder().CloseBeforeNextTurn();
+    } else {
+        GameRecorder().Close();
+    }
 }
 
 }  // namespace
@@ -67,6 +73,18 @@ void CReplayRecorder::Close()
 {
     if (!file) return;
     if (turnHadEvent) Write(ReplayEndText(ReplayEnd{turn, eventDigest}));
+    Finish();
+}
+
+void CReplayRecorder::CloseBeforeNextTurn()
+{
+    if (!file) return;
+    Write(ReplayEndText(ReplayEnd{turn + 1, StateDigest()}));
+    Finish();
+}
+
+void CReplayRecorder::Finish()
+{
     if (file) std::fclose(file);
     file = nullptr;
 }

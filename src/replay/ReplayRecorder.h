@@ -28,11 +28,17 @@ public:
     /// Writes the end line, when the game ends in a turn that had an event
     /// (that event ended it), and closes the file.
     void Close();
+    /// Writes the end line of a game ended before the turn after the last
+    /// one polled (by a stop signal): that turn, with the state digest it
+    /// would have begun with; then closes the file.
+    void CloseBeforeNextTurn();
 
 private:
     /// Writes text and flushes it, so that a game killed or crashed keeps
     /// every whole line; a failed write stops the recording.
     void Write(const std::string& text);
+    /// Closes the file, if a failed write has not closed it already.
+    void Finish();
 
     CEventSource& source;          ///< where the events come from
     std::FILE* file = nullptr;     ///< null: not recording

@@ -1,6 +1,7 @@
 // The main loop's turn: frame pacing, the quit filter, the scroll and unit
 // steps, the redraw rule and the error report. The SDL start-up failures
 // are exercised end to end, where a fresh process can fail to start SDL.
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MainLoop.h"
+#include "app/StopSignals.h"
 #include "defs/Log.h"
 #include "gfx/TileMap.h"
 #include "support/TestScreen.h"
@@ -353,6 +355,30 @@ TEST_F(TurnTest, QuitReachingTheLoopEndsTheProcessWithStatusZero)
             RunTurn(kFakeClock);
         },
         testing::ExitedWithCode(0), "");
+}
+
+/// Ends the process with status 7 when a turn asks it for an event.
+class CExitWhenPolled final : public CEventSource
+{
+public:
+    bool Poll(SDL_Event&) override { std::exit(7); }
+};
+
+TEST_F(TurnTest, AStopSignalEndsTheProcessBeforeTheTurnTakesItsEvent)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CExitWhenPolled polled;
+    for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        EXPECT_EXIT(
+            {
+                CatchStopSignals();
+                std::raise(signal);
+                // Still running: the handler only noted the signal.
+                RunTurn(kFakeClock, polled, IdleRedraws::Count);
+            },
+            testing::ExitedWithCode(status), "")
+            << "signal " << signal;
+    }
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ import filecmp
 import gamedata
 import harness
 import play_tests
+import replay_tests
 import tiled_tests
+import tools_tests
 from gamedata import BOAT_SPAWN, BOAT_TYPE, TANK_SPAWN, TANK_TYPE, TILE
 from harness import Game, VirtualDisplay, check, wait_until
 
@@ -141,33 +143,49 @@ def launcher_falls_back_to_home_and_keeps_a_players_data(options):
         check(not os.path.islink(os.path.join(folder, "data")), "the player's data/ was replaced")
 
 
+# What --help must list.
+HELP_OPTIONS = [b"--scale N", b"--record FILE", b"--replay FILE", b"--map FILE", b"--map NAME", b"--list-maps",
+                b"--data DIR"]
+
+# Command lines the launcher refuses: the arguments, the exit status and a
+# part of what it says (None: only the status is checked).
+REFUSED = [
+    (["--no-such-option"], 2, "unknown option: --no-such-option"),
+    (["--scale"], 2, "dunmarch: --scale"),
+    (["--scale", "0"], 2, "dunmarch: --scale takes"),
+    (["--scale", "9"], 2, "dunmarch: --scale takes"),
+    (["--scale", "2x"], 2, "dunmarch: --scale takes"),
+    (["--scale="], 2, "dunmarch: --scale takes"),
+    (["--scale", "$(touch x)"], 2, "dunmarch: --scale takes"),
+    # The replay player records nothing, so a recording asked for with it is refused.
+    (["--record", "new.replay", "--replay", "old.replay"], 2, "--record and --replay"),
+    (["--replay", "old.replay", "--record", "new.replay"], 2, "--record and --replay"),
+    (["--map"], 2, "--map needs a value"),
+    (["--map", "map.png"], 2, "--map takes"),
+    (["--map", "gone.tmx"], 1, "no such map file: gone.tmx"),
+    (["--map", "atlantis"], 1, "no such map: atlantis"),
+    (["--map", "../pass"], 2, "--map takes"),
+    (["--map", "-pass"], 2, "--map takes"),
+    (["--data", "none"], 1, "no such data folder: none"),
+]
+
+
 @harness.without_x
-def launcher_lists_its_options_and_refuses_unknown_ones(options):
+def launcher_lists_its_options_and_refuses_wrong_command_lines(options):
     with Installation(options) as installation:
         launcher = installation.options.game
         env = installation.env(os.environ)
         shown = subprocess.run([launcher, "--help"], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
         check(shown.returncode == 0, "--help ended with %d" % shown.returncode)
         check(shown.stdout.startswith(b"Usage: dunmarch"), "--help printed %r" % shown.stdout)
-        wrong = subprocess.run([launcher, "--no-such-option"], capture_output=True, env=env,
-                               timeout=harness.WAIT_SECONDS)
-        check(wrong.returncode == 2, "an unknown option ended with %d, expected 2" % wrong.returncode)
-        check(b"unknown option: --no-such-option" in wrong.stderr, "stderr was %r" % wrong.stderr)
-        check(b"--scale N" in shown.stdout, "--help does not list --scale: %r" % shown.stdout)
-        for arguments in (["--scale"], ["--scale", "0"], ["--scale", "9"], ["--scale", "2x"], ["--scale="],
-                          ["--scale", "$(touch x)"]):
-            refused = subprocess.run([launcher, *arguments], capture_output=True, env=env, cwd=installation.root,
-                                     timeout=harness.WAIT_SECONDS)
-            check(refused.returncode == 2, "%r ended with %d, expected 2" % (arguments, refused.returncode))
-            check(refused.stderr.startswith(b"dunmarch: --scale"), "%r: stderr was %r" % (arguments, refused.stderr))
+        for option in HELP_OPTIONS:
+            check(option in shown.stdout, "--help does not list %r: %r" % (option, shown.stdout))
+        for arguments, status, said in REFUSED:
+            refused = subprocess.run([launcher, *arguments], capture_output=True, text=True, env=env,
+                                     cwd=installation.root, timeout=harness.WAIT_SECONDS)
+            check(refused.returncode == status and refused.stderr.startswith("dunmarch: ") and said in refused.stderr,
+                  "%r: status %d, expected %d, said %r" % (arguments, refused.returncode, status, refused.stderr))
         check(not os.path.exists(os.path.join(installation.root, "x")), "a --scale value was run as a command")
-        # The replay player records nothing, so a recording asked for with it is refused.
-        for arguments in (["--record", "new.replay", "--replay", "old.replay"],
-                          ["--replay", "old.replay", "--record", "new.replay"]):
-            refused = subprocess.run([launcher, *arguments], capture_output=True, env=env, cwd=installation.root,
-                                     timeout=harness.WAIT_SECONDS)
-            check(refused.returncode == 2 and b"--record and --replay" in refused.stderr,
-                  "%r: status %d, %r" % (arguments, refused.returncode, refused.stderr))
         check(not os.path.exists(os.path.join(installation.home, ".local", "share", "dunmarch")),
               "a refused command line still set up the player's folder")
 
@@ -278,13 +296,15 @@ def launcher_picks_the_largest_scale_that_fits_the_screen(options):
     # twice, 3264x1836 three times (four times would be 1920 high). A scale
     # that the player has set for sdl12-compat stands.
     with Installation(options) as installation:
-        for screen, scale, variables in (("800x600x24", 1, {}), ("1600x1200x24", 2, {}),
-                                         ("3840x2160x24", 3, {}),
-                                         ("1600x1200x24", 1, {"SDL12COMPAT_WINDOW_SCALING": "1"})):
+        # --scale=N overrides a scale set in the environment.
+        for screen, scale, variables, arguments in (
+                ("800x600x24", 1, {}, ()), ("1600x1200x24", 2, {}, ()), ("3840x2160x24", 3, {}, ()),
+                ("1600x1200x24", 1, {"SDL12COMPAT_WINDOW_SCALING": "1"}, ()),
+                ("1600x1200x24", 2, {"SDL12COMPAT_WINDOW_SCALING": "1"}, ("--scale=2",))):
             display = VirtualDisplay(screen)
             game = None
             try:
-                game = start_installed_game(installation, display, **variables)
+                game = start_installed_game(installation, display, *arguments, **variables)
                 check(game.geometry() == (640 * scale, 480 * scale),
                       "on a %s screen the window is %dx%d" % ((screen,) + game.geometry()))
             finally:
@@ -377,9 +397,6 @@ def launcher_refuses_a_map_that_does_not_import(options):
         launcher = installation.options.game
         xdg = os.path.join(installation.root, "xdg")
         env = installation.env(os.environ, xdg)
-        shown = subprocess.run([launcher, "--help"], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
-        for option in (b"--map FILE", b"--data DIR"):
-            check(option in shown.stdout, "--help does not list %r: %r" % (option, shown.stdout))
         broken = os.path.join(installation.root, "broken map.tmx")
         with open(broken, "w") as stream:
             stream.write('<?xml version="1.0"?>\n<map width="2" height="2" infinite="1">\n')
@@ -389,10 +406,6 @@ def launcher_refuses_a_map_that_does_not_import(options):
         check((broken + ":2: error: is damaged or truncated XML").encode() in refused.stderr,
               "stderr was %r" % refused.stderr)
         check(not os.path.exists(os.path.join(xdg, "dunmarch", "play", "logfile.log")), "the game was started")
-        for arguments, status in ((["--map"], 2), (["--map", "map.png"], 2), (["--map", "gone.tmx"], 1),
-                                  (["--data", os.path.join(installation.root, "none")], 1)):
-            done = subprocess.run([launcher, *arguments], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
-            check(done.returncode == status, "%r ended with %d, expected %d" % (arguments, done.returncode, status))
 
 
 @harness.without_x
@@ -423,6 +436,82 @@ def launcher_plays_a_data_folder_of_the_players(options):
                   (name, os.path.realpath(link)))
 
 
+@harness.without_x
+def launcher_takes_relative_maps_and_data_folders_from_where_it_was_started(options):
+    # Without a display the game ends at once with status 1, after writing
+    # its report into the log of the folder it was started in: enough to
+    # see that it started, and on what.
+    with Installation(options) as installation:
+        installed = os.path.join(installation.prefix, "share", "dunmarch", "data")
+        work = os.path.join(installation.root, "work")
+        mod = os.path.join(work, "my mod")
+        shutil.copytree(installed, mod)
+        os.makedirs(os.path.join(installation.root, "maps"))
+        mine = os.path.join(installation.root, "maps", "mine.gem")
+        shutil.copy(os.path.join(installed, "maps", "islands.gem"), mine)
+        tool = os.path.join(installation.prefix, "bin", "dunmarch-map")
+        done = subprocess.run([tool, "export", installed, "spawn.tmx"], cwd=work, capture_output=True,
+                              timeout=harness.WAIT_SECONDS)
+        check(done.returncode == 0, "export failed: %r" % done.stderr)
+        tools_tests.tank_spawn_flooded(os.path.join(work, "spawn.tmx"), os.path.join(work, "flooded.tmx"))
+        xdg = os.path.join(installation.root, "xdg")
+        env = {k: v for k, v in installation.env(os.environ, xdg).items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env["SDL_VIDEODRIVER"] = "x11"
+        play = os.path.join(xdg, "dunmarch", "play")
+        # The arguments, where the data files come from, the map the game
+        # plays, and what the launcher says on the way.
+        for arguments, data, played, said in (
+                (["--data", "my mod"], mod, os.path.join(mod, "map.gem"), ""),
+                (["--data", "./my mod/", "--map", "pass"], mod, os.path.join(mod, "maps", "pass.gem"), ""),
+                (["--map", "../maps/mine.gem"], installed, mine, ""),
+                (["--map", "flooded.tmx", "--data", "my mod"], mod, None,
+                 "/data/map.gem:8: error: the tile (5, 5) of the button \"btnnewtank\"")):
+            done = subprocess.run([installation.options.game, *arguments], cwd=work, capture_output=True, text=True,
+                                  env=env, timeout=harness.WAIT_SECONDS * 2)
+            check(done.returncode == 1 and len(log_of(play)) == 1,
+                  "%r: the game did not start: status %d, %r" % (arguments, done.returncode, done.stderr))
+            check(said in done.stdout, "%r: printed %r, expected %r" % (arguments, done.stdout, said))
+            link = os.path.join(play, "data", "windows.dat")
+            check(os.path.realpath(link) == os.path.realpath(os.path.join(data, "windows.dat")),
+                  "%r: windows.dat links to %s" % (arguments, os.path.realpath(link)))
+            if played:
+                check(filecmp.cmp(os.path.join(play, "data", "map.gem"), played, shallow=False),
+                      "%r: the game does not play %s" % (arguments, played))
+            else:
+                cells = tiled_tests.map_cells(os.path.join(play, "data", "map.gem"))
+                check(cells[3][4 * (5 * cells[1] + 5) + 1] == 756, "%r: the imported map is not played" % arguments)
+
+
+def launcher_plays_a_replay_on_the_map_and_data_it_was_recorded_with(options):
+    with Installation(options) as installation:
+        work = os.path.join(installation.root, "work")
+        installed = os.path.join(installation.prefix, "share", "dunmarch", "data")
+        shutil.copytree(installed, os.path.join(work, "mod", "data"))
+        # The golden replay was made on the default map, here a map file of
+        # its own in a data folder of its own, both named from work.
+        shutil.copy(os.path.join(installed, "map.gem"), os.path.join(work, "jam map.gem"))
+        shutil.copy(replay_tests.GOLDEN_JAM, os.path.join(work, "jam.replay"))
+        display = VirtualDisplay()
+        watching = None
+        try:
+            watching = subprocess.Popen([installation.options.game, "--replay", "jam.replay", "--map", "jam map.gem",
+                                         "--data", "mod/data"], cwd=work, env=installation.env(display.env()),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            try:
+                window = _window_of(display, r"^Dunmarch replay: turn .* \(end\)$")
+            except harness.TestFailure:
+                watching.kill()
+                raise harness.TestFailure("the replay did not play to its end: %r" % watching.communicate()[1])
+            display.xdotool("windowfocus", "--sync", window)
+            display.xdotool("key", "q")
+            check(watching.wait(harness.WAIT_SECONDS) == 0, "the replay window did not close with q")
+        finally:
+            if watching is not None and watching.poll() is None:
+                watching.kill()
+                watching.wait()
+            display.close()
+
+
 # The maps the game ships besides its default one.
 SHIPPED_MAPS = ["islands", "pass"]
 
@@ -448,19 +537,10 @@ def launcher_lists_and_plays_its_shipped_maps(options):
         launcher = installation.options.game
         xdg = os.path.join(installation.root, "xdg")
         env = installation.env(os.environ, xdg)
-        shown = subprocess.run([launcher, "--help"], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
-        for option in (b"--map NAME", b"--list-maps"):
-            check(option in shown.stdout, "--help does not list %r: %r" % (option, shown.stdout))
         listed = subprocess.run([launcher, "--list-maps"], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
         check(listed.returncode == 0, "--list-maps: status %d" % listed.returncode)
         check(listed.stdout.decode().splitlines() == ["default"] + SHIPPED_MAPS,
               "--list-maps printed %r" % listed.stdout)
-        for arguments, status, said in ((["--map", "atlantis"], 1, "no such map: atlantis"),
-                                        (["--map", "../pass"], 2, "--map takes"),
-                                        (["--map", "-pass"], 2, "--map takes")):
-            refused = subprocess.run([launcher, *arguments], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
-            check(refused.returncode == status and said in refused.stderr.decode(),
-                  "%r: status %d, %r" % (arguments, refused.returncode, refused.stderr))
         maps = os.path.join(installation.prefix, "share", "dunmarch", "data", "maps")
         folder = os.path.join(xdg, "dunmarch", "play")
         for name in SHIPPED_MAPS:
@@ -492,13 +572,15 @@ CASES = [
     installed_game_runs_in_the_players_folder,
     launcher_records_and_replays,
     launcher_falls_back_to_home_and_keeps_a_players_data,
-    launcher_lists_its_options_and_refuses_unknown_ones,
+    launcher_lists_its_options_and_refuses_wrong_command_lines,
     launcher_scales_the_window_and_the_game_takes_clicks_in_its_own_pixels,
     launcher_picks_the_largest_scale_that_fits_the_screen,
     launcher_plays_a_map_made_in_tiled,
     launcher_refuses_a_map_that_does_not_import,
     launcher_plays_a_data_folder_of_the_players,
     launcher_lists_and_plays_its_shipped_maps,
+    launcher_takes_relative_maps_and_data_folders_from_where_it_was_started,
+    launcher_plays_a_replay_on_the_map_and_data_it_was_recorded_with,
 ]
 
 if __name__ == "__main__":

@@ -3,7 +3,11 @@ quit filter, quitting by key, and the activation messages."""
 
 import os
 import re
+import shutil
+import signal
+import subprocess
 import sys
+import tempfile
 import time
 
 import harness
@@ -85,9 +89,38 @@ def iconify_and_restore(options):
         assert_clean_quit(game)
 
 
+def a_stop_signal_ends_the_game_at_once_and_keeps_its_recording_whole(options):
+    # Ctrl-C in the terminal and a session's logout are not the close box:
+    # one signal is enough, and the recording plays back to its end.
+    for signal_number in (signal.SIGINT, signal.SIGTERM):
+        folder = tempfile.mkdtemp(prefix="dunmarch-signal-")
+        replay = os.path.join(folder, "stopped.replay")
+        try:
+            with Session(options, {"DUNMARCH_RECORD": replay}) as game:
+                game.focus()
+                game.key("F5")
+                game.process.send_signal(signal_number)
+                status = game.wait_exit()
+                check(status == 128 + signal_number, "%s: exit status %d, expected %d" %
+                      (signal_number.name, status, 128 + signal_number))
+                check(FILTERED_QUIT not in game.output(), "%s was taken for a close request" % signal_number.name)
+                check(game.log_lines() == [], "errors were reported: %r" % game.log_lines())
+            with open(replay) as recorded:
+                lines = recorded.read().splitlines()
+            check(lines and lines[-1].split()[1:2] == ["end"], "%s: the recording has no end: %r" %
+                  (signal_number.name, lines[-1:]))
+            played = subprocess.run([options.replay, "--headless", replay], cwd=options.run_dir,
+                                    capture_output=True, text=True, timeout=harness.WAIT_SECONDS)
+            check(played.returncode == 0, "%s: the recording does not replay to its end: %r" %
+                  (signal_number.name, played.stderr))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
 CASES = [
     no_video,
     window_and_quit_filter,
+    a_stop_signal_ends_the_game_at_once_and_keeps_its_recording_whole,
     key_q_quits,
     iconify_and_restore,
 ]

@@ -95,6 +95,14 @@ TEST(ReplayFileTest, BlankLinesAndWindowsLineEndsAreRead)
     EXPECT_EQ(replay.end->turn, 3u);
 }
 
+TEST(ReplayFileTest, AnEndAsFarAfterTheLastEventAsAllowedIsRead)
+{
+    Replay replay;
+    ASSERT_FALSE(Read(kHeader + "3 quit\n" + std::to_string(3 + kMaxTurnsBeforeEnd) + " end 0000000000000001\n", replay));
+    ASSERT_TRUE(replay.end);
+    EXPECT_EQ(replay.end->turn, 3 + kMaxTurnsBeforeEnd);
+}
+
 struct BadReplay
 {
     const char* behaviour;
@@ -128,6 +136,10 @@ const BadReplay kBadReplays[] = {
     {"a quit event written as other", kHeader + "5 other 12\n", 4, "written as \"quit\""},
     {"an event type past SDL's byte", kHeader + "5 other 256\n", 4, "event type"},
     {"an end before the last event", kHeader + "5 quit\n4 end 0000000000000000\n", 5, "before the last event"},
+    {"an end far past the last event", kHeader + "5 quit\n4294967295 end 0000000000000000\n", 5,
+     "the end comes 4294967290 turns after the last event, more than the 4320000 a replay may play on for"},
+    {"an end far past the start, without events", kHeader + "4320001 end 0000000000000000\n", 4,
+     "the end comes 4320001 turns after the last event"},
     {"an end digest that is not hexadecimal", kHeader + "5 quit\n5 end 00000000000000zz\n", 5, "end digest"},
     {"lines after the end", kHeader + "5 quit\n5 end 0000000000000000\n6 quit\n", 6, "follow the end"},
 };

@@ -52,17 +52,25 @@ struct DataCase
 {
     const char* behaviour;
     std::vector<DataFileDigest> now;
-    std::optional<std::string> differing;
+    std::optional<DataDifferenceFound> differing;
 };
 
 const std::vector<DataFileDigest> kRecorded = {{"data/windows.dat", 1}, {"data/tank.dat", 2}, {"data/x.bmp", std::nullopt}};
 
 const DataCase kDataCases[] = {
     {"the same files in another order agree", {{"data/x.bmp", std::nullopt}, {"data/tank.dat", 2}, {"data/windows.dat", 1}}, std::nullopt},
-    {"a changed file is named", {{"data/windows.dat", 1}, {"data/tank.dat", 3}, {"data/x.bmp", std::nullopt}}, "data/tank.dat"},
-    {"a file now readable is named", {{"data/windows.dat", 1}, {"data/tank.dat", 2}, {"data/x.bmp", 9}}, "data/x.bmp"},
-    {"a file no longer read is named", {{"data/windows.dat", 1}, {"data/x.bmp", std::nullopt}}, "data/tank.dat"},
-    {"a file read only now is named", {{"data/windows.dat", 1}, {"data/tank.dat", 2}, {"data/x.bmp", std::nullopt}, {"data/boat.dat", 4}}, "data/boat.dat"},
+    {"a changed file is named", {{"data/windows.dat", 1}, {"data/tank.dat", 3}, {"data/x.bmp", std::nullopt}},
+     DataDifferenceFound{"data/tank.dat", false}},
+    {"a file now readable is named", {{"data/windows.dat", 1}, {"data/tank.dat", 2}, {"data/x.bmp", 9}},
+     DataDifferenceFound{"data/x.bmp", false}},
+    {"a file no longer read is named", {{"data/windows.dat", 1}, {"data/x.bmp", std::nullopt}},
+     DataDifferenceFound{"data/tank.dat", false}},
+    {"a file read only now is named", {{"data/windows.dat", 1}, {"data/tank.dat", 2}, {"data/x.bmp", std::nullopt}, {"data/boat.dat", 4}},
+     DataDifferenceFound{"data/boat.dat", false}},
+    {"the first file, now unreadable, is named as unreadable", {{"data/windows.dat", std::nullopt}},
+     DataDifferenceFound{"data/windows.dat", true}},
+    {"a later file now unreadable is named as unreadable", {{"data/windows.dat", 1}, {"data/tank.dat", std::nullopt}},
+     DataDifferenceFound{"data/tank.dat", true}},
 };
 
 class DataDifferenceTest : public ::testing::TestWithParam<DataCase>

@@ -85,6 +85,25 @@ TEST(ReplayRecorderTest, AnEndAfterATurnWithoutEventIsNotWritten)
     EXPECT_FALSE(ReadBack(folder.File("game.replay")).end);
 }
 
+TEST(ReplayRecorderTest, AGameStoppedBetweenTurnsEndsInTheTurnAfterTheLastOnePlayed)
+{
+    // The end is the turn that never ran, with the state it would have
+    // begun with, whether or not the last turn played had an event.
+    for (const std::vector<bool>& turns : {std::vector<bool>{true, false, false}, std::vector<bool>{false, true}}) {
+        TempDir folder;
+        CScriptedEvents script(turns);
+        CReplayRecorder recorder(script);
+        ASSERT_TRUE(recorder.Open(folder.File("game.replay").c_str()));
+        PollTurns(recorder, int(turns.size()));
+        recorder.CloseBeforeNextTurn();
+        const Replay replay = ReadBack(folder.File("game.replay"));
+        ASSERT_TRUE(replay.end);
+        EXPECT_EQ(replay.end->turn, turns.size() + 1);
+        EXPECT_EQ(replay.end->digest, StateDigest());
+        EXPECT_EQ(replay.events.size(), 1u);
+    }
+}
+
 TEST(ReplayRecorderTest, AFileThatCannotBeMadeIsRefused)
 {
     CScriptedEvents script({});

@@ -4,11 +4,13 @@
 // checker finds fault with.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -106,17 +108,61 @@ TEST_F(MapRoundTripTest, TheTilesetNamesEachTilesTerrainFromTheDataOrTheDefaults
     EXPECT_EQ(named.find("value=\"grass\""), std::string::npos) << "a table of the data replaces the defaults";
 }
 
-TEST_F(MapRoundTripTest, ATileTiledCannotShowIsNotExported)
+TEST_F(MapRoundTripTest, AMapTiledCannotShowIsNotExportedAndNothingIsWritten)
 {
     const std::string game = CopyOfDefaultData();
-    folder.Write("data/map.gem", "bad tile\n2 1\n0 3 0 0  0 -1 0 0\n");
-    try {
-        ExportMap(game, folder.File("bad.tmx"));
-        FAIL() << "exported";
-    } catch (const CMapError& error) {
-        EXPECT_EQ(error.file, folder.File("data/map.gem"));
-        EXPECT_STREQ(error.what(), "cell (1, 0): tile -1 lies outside the tile sheet (tiles 0 to 1637), which Tiled cannot show");
+    const struct
+    {
+        std::string map;
+        const char* error;
+    } cases[] = {
+        {"bad tile\n2 1\n0 3 0 0  0 -1 0 0\n",
+         "cell (1, 0): tile -1 lies outside the tile sheet (tiles 0 to 1637), which Tiled cannot show"},
+        {std::string("bell\a title\n1 1\n0 3 0 0\n"),
+         "line 1: the title holds the control character 0x07 at column 5, which a Tiled map cannot hold; take it "
+         "out of the title line"},
+        {std::string("escape \x1b[1m\n1 1\n0 3 0 0\n"),
+         "line 1: the title holds the control character 0x1B at column 8, which a Tiled map cannot hold; take it "
+         "out of the title line"},
+    };
+    for (const auto& map : cases) {
+        folder.Write("data/map.gem", map.map);
+        try {
+            ExportMap(game, folder.File("bad.tmx"));
+            ADD_FAILURE() << "exported: " << map.error;
+        } catch (const CMapError& error) {
+            EXPECT_EQ(error.file, folder.File("data/map.gem"));
+            EXPECT_STREQ(error.what(), map.error);
+        }
+        EXPECT_FALSE(fs::exists(folder.File("bad.tmx")) || fs::exists(folder.File("bad.tsx"))) << map.error;
     }
+    // A tab stands in an XML attribute as it is: the title goes through.
+    folder.Write("data/map.gem", "tab\there\n1 1\n0 3 0 0\n");
+    ExportMap(game, folder.File("tab.tmx"));
+    ImportMap(folder.File("tab.tmx"), game, folder.File("tab.gem"), std::nullopt);
+    EXPECT_EQ(ReadGameMap(folder.File("tab.gem")).title, "tab\there");
+}
+
+TEST_F(MapRoundTripTest, AMapThatCannotBeWrittenLeavesNoTilesetBehindNorDamagesTheOldOnes)
+{
+    ExportMap(DUNMARCH_RUN_DIR, folder.File("old.tmx"));
+    const std::string oldMap = ReadText(folder.File("old.tmx"));
+    const std::string oldTileset = ReadText(folder.File("old.tsx"));
+    // A folder where the map is written first makes its writing fail after
+    // the tileset's.
+    for (const char* name : {"new", "old"}) {
+        fs::create_directory(folder.File(name + std::string(".tmx.part")));
+        EXPECT_THROW(ExportMap(DUNMARCH_RUN_DIR, folder.File(name + std::string(".tmx"))), CMapError) << name;
+        fs::remove(folder.File(name + std::string(".tmx.part")));
+    }
+    EXPECT_FALSE(fs::exists(folder.File("new.tsx")));
+    EXPECT_FALSE(fs::exists(folder.File("new.tmx")));
+    EXPECT_EQ(ReadText(folder.File("old.tmx")), oldMap);
+    EXPECT_EQ(ReadText(folder.File("old.tsx")), oldTileset);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"old.tmx", "old.tsx"}));
 }
 
 TEST_F(MapRoundTripTest, ExitStatusTellsUsageFailureAndTheCheckersErrors)
@@ -150,6 +196,10 @@ TEST_F(MapRoundTripTest, ExitStatusTellsUsageFailureAndTheCheckersErrors)
     EXPECT_EQ(RunMapTool("import " + folder.File("map.tmx") + " " + data + " --fill grass"), 2);
     EXPECT_EQ(RunMapTool("export " + data + " " + folder.File("x.tmx") + " --out y"), 2);
     EXPECT_EQ(RunMapTool("export " + data + " " + folder.File("x.tsx")), 2) << "the map would overwrite its tileset";
+    EXPECT_EQ(RunMapTool("export " + data + " " + folder.File("x.TMX"), &printed), 0) << printed;
+    EXPECT_TRUE(fs::exists(folder.File("x.tsx")));
+    EXPECT_EQ(RunMapTool("import " + folder.File("x.TMX") + " " + data + " --out " + folder.File("x.gem"), &printed), 0)
+        << printed;
     EXPECT_EQ(RunMapTool("convert " + data + " " + folder.File("x.tmx")), 2);
     EXPECT_EQ(RunMapTool("render " + data), 2);
 }

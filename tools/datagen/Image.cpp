@@ -152,21 +152,39 @@ bool CImage::SaveBmp(const std::string& path) const
 
 bool CImage::SavePng(const std::string& path) const
 {
-    // Rows from the top, red-green-blue, each after its filter byte.
-    std::vector<std::uint8_t> rows;
-    for (int row = 0; row < height; ++row) {
-        rows.push_back(kPngNoFilter);
+    // Rows from the top, red-green-blue, each after its filter byte, packed
+    // a row at a time: a large map's preview is not held a second time
+    // unpacked.
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) return false;
+    std::vector<std::uint8_t> packed;
+    const auto pack = [&stream, &packed](std::uint8_t* bytes, std::size_t size, int flush) {
+        std::uint8_t chunk[1 << 16];
+        stream.next_in = bytes;
+        stream.avail_in = uInt(size);
+        int result = Z_OK;
+        do {
+            stream.next_out = chunk;
+            stream.avail_out = sizeof chunk;
+            result = deflate(&stream, flush);
+            if (result == Z_STREAM_ERROR) return false;
+            packed.insert(packed.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+        } while (stream.avail_out == 0);
+        return flush != Z_FINISH || result == Z_STREAM_END;
+    };
+    std::vector<std::uint8_t> row;
+    bool packing = true;
+    for (int y = 0; y < height && packing; ++y) {
+        row.assign(1, kPngNoFilter);
         for (int column = 0; column < width; ++column) {
-            const Rgb c = At(column, row);
-            rows.insert(rows.end(), {c.r, c.g, c.b});
+            const Rgb c = At(column, y);
+            row.insert(row.end(), {c.r, c.g, c.b});
         }
+        packing = pack(row.data(), row.size(), Z_NO_FLUSH);
     }
-    uLongf packedSize = compressBound(uLong(rows.size()));
-    std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, rows.data(), uLong(rows.size()), Z_BEST_COMPRESSION) != Z_OK) {
-        return false;
-    }
-    packed.resize(packedSize);
+    packing = packing && pack(nullptr, 0, Z_FINISH);
+    deflateEnd(&stream);
+    if (!packing) return false;
 
     std::vector<std::uint8_t> header;
     PutBe(header, std::uint32_t(width));

@@ -40,7 +40,7 @@ void ImportMap(const std::string& tiledFile, const std::string& gameFolder, cons
     WriteGameMap(ToGameMap(ReadTiledMap(tiledFile), sheet, fill), gemFile);
 }
 
-void RenderDataMap(const std::string& gameFolder, const std::string& pngFile)
+void RenderDataMap(const std::string& gameFolder, const std::string& pngFile, std::optional<int> cell)
 {
-    RenderMap(InGameFolder(gameFolder, kTileSheet), InGameFolder(gameFolder, kMapFile), pngFile);
+    RenderMap(InGameFolder(gameFolder, kTileSheet), InGameFolder(gameFolder, kMapFile), pngFile, cell);
 }

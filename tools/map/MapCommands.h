@@ -15,8 +15,9 @@ void ExportMap(const std::string& gameFolder, const std::string& tmxFile);
 void ImportMap(const std::string& tiledFile, const std::string& gameFolder, const std::string& gemFile,
                std::optional<int> fill);
 
-/// Draws the map of gameFolder's data whole into pngFile. Throws CMapError.
-void RenderDataMap(const std::string& gameFolder, const std::string& pngFile);
+/// Draws the map of gameFolder's data whole into pngFile, cell pixels a
+/// cell (by default as large as fits). Throws CMapError.
+void RenderDataMap(const std::string& gameFolder, const std::string& pngFile, std::optional<int> cell);
 
 /// A path below gameFolder: one of the game's own names (data/...).
 std::string InGameFolder(const std::string& gameFolder, const char* gameName);

@@ -151,7 +151,16 @@ GameMap ToGameMap(const TiledMap& map, const TileSheet& sheet, std::optional<int
             checked.push_back(tileset);
         }
         const std::uint32_t tile = gid - tileset->firstGid;
-        if (tile >= std::uint32_t(std::min(tileset->tileCount, sheet.tileCount))) {
+        // Named after whichever count ends first: a tileset that declares
+        // fewer tiles than the sheet holds is the one the tile lies outside.
+        if (tile >= std::uint32_t(tileset->tileCount) && tileset->tileCount < sheet.tileCount) {
+            throw CMapError(map.file, Cell(layer, i) + ": tile " + std::to_string(tile) +
+                                      " lies outside the tileset \"" + tileset->name + "\", which has " +
+                                      (tileset->tileCount > 0 ? std::to_string(tileset->tileCount) + " tiles (0 to " +
+                                                                    std::to_string(tileset->tileCount - 1) + ")"
+                                                              : std::string("no tiles")));
+        }
+        if (tile >= std::uint32_t(sheet.tileCount)) {
             throw CMapError(map.file, Cell(layer, i) + ": tile " + std::to_string(tile) +
                                       " lies outside the game's tile sheet (tiles 0 to " +
                                       std::to_string(sheet.tileCount - 1) + ")");

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 
 #include "map/MapError.h"
@@ -46,17 +47,65 @@ void Declare(pugi::xml_document& document)
     declaration.append_attribute("encoding") = "UTF-8";
 }
 
-void Save(const pugi::xml_document& document, const std::string& file)
+/// A file written beside its place under a name of its own and put in
+/// place by Commit(). One that is never committed is removed again, so an
+/// export that fails halfway leaves neither a new tileset without its map
+/// nor a damaged file in place of an old one.
+class CPendingFile
 {
-    if (!document.save_file(file.c_str(), kIndent, pugi::format_default, pugi::encoding_utf8)) {
-        throw CMapError(file, "cannot be written");
+public:
+    explicit CPendingFile(std::string file) : file(std::move(file)), written(this->file + ".part") {}
+    ~CPendingFile()
+    {
+        // Never a folder: one that stood there made the writing fail.
+        std::error_code ignored;
+        if (!committed && !fs::is_directory(written, ignored)) fs::remove(written, ignored);
     }
+    CPendingFile(const CPendingFile&) = delete;
+    CPendingFile& operator=(const CPendingFile&) = delete;
+
+    const std::string& File() const { return file; }
+    void Save(const pugi::xml_document& document) const
+    {
+        if (!document.save_file(written.c_str(), kIndent, pugi::format_default, pugi::encoding_utf8)) {
+            throw CMapError(file, "cannot be written");
+        }
+    }
+    void Commit()
+    {
+        std::error_code error;
+        fs::rename(written, file, error);
+        if (error) throw CMapError(file, "cannot be written: " + error.message());
+        committed = true;
+    }
+
+private:
+    std::string file;        ///< where it goes
+    std::string written;     ///< where it is written first
+    bool committed = false;  ///< whether it is in place
+};
+
+/// Throws CMapError for a title that an XML file cannot hold: a control
+/// character other than tab, even written as a character reference, makes
+/// the file one that Tiled refuses to open.
+void CheckTitle(const std::string& title, const std::string& mapFile)
+{
+    const auto control = std::find_if(title.begin(), title.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && byte != '\t';
+    });
+    if (control == title.end()) return;
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", unsigned(static_cast<unsigned char>(*control)));
+    throw CMapError(mapFile, "line 1: the title holds the control character " + std::string(code) + " at column " +
+                                 std::to_string(control - title.begin() + 1) +
+                                 ", which a Tiled map cannot hold; take it out of the title line");
 }
 
 /// The tileset: the sheet's geometry, its image, each tile's terrain and
 /// the terrain brush. Everything a Tiled tileset of the game's sheet
 /// carries is added here.
-void WriteTileset(const TileSheet& sheet, const std::vector<std::string>& names, const std::string& tsxFile)
+void WriteTileset(const TileSheet& sheet, const std::vector<std::string>& names, const CPendingFile& tsx)
 {
     pugi::xml_document document;
     Declare(document);
@@ -69,7 +118,7 @@ void WriteTileset(const TileSheet& sheet, const std::vector<std::string>& names,
     tileset.append_attribute("tilecount") = sheet.tileCount;
     tileset.append_attribute("columns") = sheet.columns;
     pugi::xml_node image = tileset.append_child("image");
-    const fs::path folder = fs::absolute(tsxFile).parent_path();
+    const fs::path folder = fs::absolute(tsx.File()).parent_path();
     image.append_attribute("source") = fs::relative(fs::absolute(sheet.bitmap), folder).generic_string().c_str();
     image.append_attribute("width") = sheet.imageWidth;
     image.append_attribute("height") = sheet.imageHeight;
@@ -84,7 +133,7 @@ void WriteTileset(const TileSheet& sheet, const std::vector<std::string>& names,
         }
     }
     AddTerrainBrush(tileset, sheet, names);
-    Save(document, tsxFile);
+    tsx.Save(document);
 }
 
 }  // namespace
@@ -107,8 +156,11 @@ void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSh
                                      std::to_string(outside->tile) + " lies outside the tile sheet (tiles 0 to " +
                                      std::to_string(sheet.tileCount - 1) + "), which Tiled cannot show");
     }
+    CheckTitle(map.title, mapFile);
     const std::string tsxFile = TilesetFileOf(tmxFile);
-    WriteTileset(sheet, names, tsxFile);
+    CPendingFile tsx(tsxFile);
+    CPendingFile tmx(tmxFile);
+    WriteTileset(sheet, names, tsx);
 
     pugi::xml_document document;
     Declare(document);
@@ -159,5 +211,7 @@ void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSh
     pugi::xml_node data = layer.append_child("data");
     data.append_attribute("encoding") = "csv";
     data.append_child(pugi::node_pcdata).set_value(csv.c_str());
-    Save(document, tmxFile);
+    tmx.Save(document);
+    tsx.Commit();
+    tmx.Commit();
 }

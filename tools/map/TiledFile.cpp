@@ -11,16 +11,12 @@
 #include "gfx/TileMap.h"
 #include "map/MapError.h"
 
-namespace {
-
-bool EndsWith(const std::string& text, const std::string& end)
+bool HasExtension(const std::string& file, const std::string& extension)
 {
-    if (text.size() < end.size()) return false;
-    return std::equal(end.rbegin(), end.rend(), text.rbegin(),
+    if (file.size() < extension.size()) return false;
+    return std::equal(extension.rbegin(), extension.rend(), file.rbegin(),
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
-
-}  // namespace
 
 std::string ReadWholeFile(const std::string& file)
 {
@@ -88,8 +84,8 @@ std::string BesideFile(const std::string& file, const std::string& source)
 
 bool IsXmlFile(const std::string& file)
 {
-    if (EndsWith(file, ".tmx") || EndsWith(file, ".tsx")) return true;
-    if (EndsWith(file, ".tmj") || EndsWith(file, ".tsj") || EndsWith(file, ".json")) return false;
+    if (HasExtension(file, ".tmx") || HasExtension(file, ".tsx")) return true;
+    if (HasExtension(file, ".tmj") || HasExtension(file, ".tsj") || HasExtension(file, ".json")) return false;
     throw CMapError(file, "is not a Tiled file: its name must end in .tmx, .tmj or .json (maps), .tsx or .tsj (tilesets)");
 }
 

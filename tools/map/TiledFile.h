@@ -46,6 +46,10 @@ void CompleteTileset(TiledTileset& tileset, int imageWidth, int imageHeight);
 /// The path of a file that file names by source, relative to file's folder.
 std::string BesideFile(const std::string& file, const std::string& source);
 
+/// True when file's name ends in extension (given in lower case), in
+/// whatever case the name writes it: Tiled opens MAP.TMX as it opens map.tmx.
+bool HasExtension(const std::string& file, const std::string& extension);
+
 /// True for a name ending in .tmx or .tsx (XML); false for .tmj, .tsj or
 /// .json (JSON). Throws CMapError for any other name.
 bool IsXmlFile(const std::string& file);

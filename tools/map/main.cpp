@@ -12,6 +12,8 @@
 #include "map/LayerData.h"
 #include "map/MapCommands.h"
 #include "map/MapError.h"
+#include "map/MapRender.h"
+#include "map/TiledFile.h"
 #include "ui/ScreenBuilder.h"
 
 namespace {
@@ -25,13 +27,15 @@ constexpr int kStatusCheckErrors = 3;
 constexpr const char* kUsage =
     "usage: dunmarch-map export DATA_DIR OUT.tmx\n"
     "       dunmarch-map import IN.tmx|IN.tmj|IN.json DATA_DIR [--out FILE.gem] [--fill TILE]\n"
-    "       dunmarch-map render DATA_DIR OUT.png\n"
+    "       dunmarch-map render DATA_DIR OUT.png [--cell N]\n"
     "DATA_DIR is a game's data folder (named data).\n"
     "export  writes its map as a Tiled map OUT.tmx and its tileset OUT.tsx.\n"
     "import  writes a Tiled map as DATA_DIR/map.gem (or FILE.gem); empty cells\n"
     "        become tile TILE with --fill, else they are an error. The data\n"
     "        checker's findings on the result follow, as dunmarch-check prints them.\n"
-    "render  draws its map whole with the game's tiles.\n"
+    "render  draws its map whole with the game's tiles, N pixels a cell (1 to 32);\n"
+    "        by default 32, or less where that keeps the picture within 8192\n"
+    "        pixels a side.\n"
     "Exit status: 0 done, 1 failed (nothing written), 2 usage error,\n"
     "3 imported, but the data checker found errors.\n";
 
@@ -47,12 +51,22 @@ int Failed(const CMapError& error)
     return kStatusFailed;
 }
 
+/// A path of the command line as it reads in the folder the tool was
+/// started in. Made absolute once, here: the data checker works from the
+/// game folder, where a relative name would mean another file. An empty
+/// one stays empty and is refused as the file it does not name.
+std::string AsGiven(const std::string& path)
+{
+    return path.empty() ? path : std::filesystem::absolute(path).string();
+}
+
 /// What the command line gave after the command word.
 struct Arguments
 {
     std::vector<std::string> files;  ///< in order
     std::optional<std::string> out;  ///< --out
     std::optional<int> fill;         ///< --fill
+    std::optional<int> cell;         ///< --cell
 };
 
 std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
@@ -60,14 +74,22 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
     Arguments arguments;
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--out" || argument == "--fill") {
+        if (argument == "--out" || argument == "--fill" || argument == "--cell") {
             if (i + 1 >= argc) {
                 problem = argument + " needs a value";
                 return std::nullopt;
             }
             const std::string value = argv[++i];
             if (argument == "--out") {
-                arguments.out = value;
+                arguments.out = AsGiven(value);
+            } else if (argument == "--cell") {
+                int cell = 0;
+                if (!ParseWhole(value, cell) || cell < kMinRenderCell || cell > kMaxRenderCell) {
+                    problem = "--cell takes a whole number of pixels from " + std::to_string(kMinRenderCell) + " to " +
+                              std::to_string(kMaxRenderCell) + ", not " + value;
+                    return std::nullopt;
+                }
+                arguments.cell = cell;
             } else if (int tile = 0; ParseWhole(value, tile)) {
                 arguments.fill = tile;
             } else {
@@ -78,7 +100,7 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
             problem = "unknown option " + argument;
             return std::nullopt;
         } else {
-            arguments.files.push_back(argument);
+            arguments.files.push_back(AsGiven(argument));
         }
     }
     return arguments;
@@ -86,8 +108,7 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
 
 int Import(const Arguments& arguments, const std::string& gameFolder)
 {
-    const std::string gemFile = arguments.out ? std::filesystem::absolute(*arguments.out).string()
-                                              : InGameFolder(gameFolder, kMapFile);
+    const std::string gemFile = arguments.out ? *arguments.out : InGameFolder(gameFolder, kMapFile);
     ImportMap(arguments.files[0], gameFolder, gemFile, arguments.fill);
     const CFindings findings = CheckData(gameFolder, gemFile);
     std::fputs(FormatText(findings.InFileOrder()).c_str(), stdout);
@@ -111,9 +132,10 @@ int main(int argc, char** argv)
     if (command != "export" && !importing && command != "render") return Usage("unknown command " + command);
     if (arguments->files.size() != 2) return Usage(command + " takes two files");
     if (!importing && (arguments->out || arguments->fill)) return Usage("--out and --fill belong to import");
+    if (command != "render" && arguments->cell) return Usage("--cell belongs to render");
     // The tileset goes beside the map under the same name, so only a .tmx
     // name keeps the two apart.
-    if (command == "export" && std::filesystem::path(arguments->files[1]).extension() != ".tmx") {
+    if (command == "export" && !HasExtension(arguments->files[1], ".tmx")) {
         return Usage("export writes a Tiled map whose name ends in .tmx");
     }
 
@@ -125,7 +147,7 @@ int main(int argc, char** argv)
         if (command == "export") {
             ExportMap(*gameFolder, arguments->files[1]);
         } else {
-            RenderDataMap(*gameFolder, arguments->files[1]);
+            RenderDataMap(*gameFolder, arguments->files[1], arguments->cell);
         }
     } catch (const CMapError& error) {
         return Failed(error);

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "app/MainLoop.h"
+#include "app/StopSignals.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/StateDigest.h"
@@ -125,7 +127,16 @@ std::optional<int> CheckData(const Replay& replay, bool ignoreData)
 {
     const auto differing = DataDifference(replay, DigestDataFiles());
     if (differing && !ignoreData) {
-        std::fprintf(stderr, "replay was made with other data: %s differs\n", differing->c_str());
+        if (differing->unreadable) {
+            std::error_code error;
+            const std::filesystem::path where = std::filesystem::absolute(differing->name, error);
+            std::fprintf(stderr,
+                         "dunmarch-replay: %s cannot be read (looked for it at %s); the replay player reads the "
+                         "game's data/ below its working directory\n",
+                         differing->name.c_str(), where.c_str());
+        } else {
+            std::fprintf(stderr, "replay was made with other data: %s differs\n", differing->name.c_str());
+        }
         return kStatusUnplayable;
     }
     const CTileMap* map = g_world ? g_world->tileMap : nullptr;
@@ -157,7 +168,8 @@ HeadlessPlay& CurrentPlay()
 void ReportEarlyEnd()
 {
     const HeadlessPlay& play = CurrentPlay();
-    if (!play.events) return;
+    // A stop signal ends the player, not the game: its own status stands.
+    if (!play.events || EndingSignal() != 0) return;
     const std::uint32_t turn = play.events->Turn();
     std::fflush(stdout);
     if (!play.replay->end) {
@@ -243,6 +255,8 @@ int Watch(const Replay& replay)
     CReplayEvents events(replay);
     bool paused = false;
     for (;;) {
+        // Paused or at the end no turn runs, which would see a stop signal.
+        EndOnStopSignal();
         const ViewerInput input = TakeViewerInput();
         if (input.quit) return kStatusSame;
         paused = paused != input.togglePause;
