@@ -22,7 +22,8 @@ trap 'rm -f "$DUNMARCH_SKIPS"' EXIT
 run_ctest() {
   local build=$1
   shift
-  ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --output-junit "$PWD/$build/ctest.xml" "$@"
+  ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --no-tests=error \
+    --output-junit "$PWD/$build/ctest.xml" "$@"
   python3 scripts/skips.py ctest "$build/ctest.xml" "$DUNMARCH_SKIPS"
   if [ -n "${CI:-}" ] && [ -s "$DUNMARCH_SKIPS" ]; then
     echo "FAILED: tests of $build were skipped, and CI is set:" >&2
