@@ -24,4 +24,11 @@ echo "Browser build: $(($(date +%s) - start)) s"
 
 cd tests/web
 npm ci --no-audit --no-fund
-node --test
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+node --test --test-reporter=tap | tee "$results"
+# A test that skipped itself (t.skip, test.skip) passes as far as node goes.
+own_skips=$(sed -n 's/^# skipped \([0-9]*\)$/\1/p' "$results")
+if [ "${own_skips:-0}" != 0 ]; then
+  skipped "Browser tests" "$own_skips of them skipped themselves"
+fi
