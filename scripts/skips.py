@@ -27,8 +27,9 @@ def ctest_skips(junit):
         output = case.findtext("system-out") or ""
         reasons = [line[len("skipped:"):].strip() for line in output.splitlines() if line.startswith("skipped:")]
         reason = reasons[-1] if reasons else skipped.get("message", "no reason given")
-        # The GoogleTest main names the test before its reason.
-        name = case.get("name")
+        # A parameterised GoogleTest case is named with its parameter after
+        # "  # "; the GoogleTest main names the test before its reason.
+        name = case.get("name").split("  # ")[0]
         if reason.startswith(name + ": "):
             reason = reason[len(name) + 2:]
         yield name, reason
