@@ -193,9 +193,13 @@ void PrintTo(const MissingGlobal& c, std::ostream* out)
 }
 
 const MissingGlobal kMissingGlobals[] = {
+    // No selection to act on: the unit keeps its order and its marker.
     {"input", [] { g_input = nullptr; }, ORDER_MOVE, true, {}, {}, {}, true},
+    // No buttons for the keys and no playfield for the click; the arrows scroll.
     {"root", [] { g_root = nullptr; }, ORDER_MOVE, true, ORDER_NONE, 0, 1, true},
+    // The move button still arms its order; the playfield keeps the selection.
     {"world", [] { g_world = nullptr; }, {}, {}, ORDER_MOVE, 0, 1, true},
+    // Everything acts but the test text.
     {"font", [] { g_font = nullptr; }, ORDER_STOP, false, ORDER_MOVE, -1, 1, false},
 };
 
