@@ -1,6 +1,6 @@
 // The main() of every GoogleTest program here, in place of GoogleTest's own.
 // Two ways a test can come out green without having run are closed:
-// - a test body that ends the process with exit() (a handler calling
+// - a test that ends the process with exit() (a handler calling
 //   std::exit(0) by mistake) would leave the program with status 0, which
 //   counts as a pass; here it fails the program instead;
 // - a skipped test passes, so with CI set (as CI sets it) a skip is turned
@@ -18,26 +18,31 @@
 
 namespace {
 
-/// The test whose body is running, and the process running it: a death
-/// test's forked child inherits both and must still be free to exit.
-std::string g_runningTest;
+/// The process running the tests while they run (0 before and after), and
+/// the test whose body is running: a death test's forked child inherits
+/// both and must still be free to exit.
 pid_t g_runningPid = 0;
+std::string g_runningTest;
 
 class CExitGuard final : public ::testing::EmptyTestEventListener
 {
+    void OnTestProgramStart(const ::testing::UnitTest&) override { g_runningPid = getpid(); }
     void OnTestStart(const ::testing::TestInfo& info) override
     {
         g_runningTest = std::string(info.test_suite_name()) + "." + info.name();
-        g_runningPid = getpid();
     }
     void OnTestEnd(const ::testing::TestInfo&) override { g_runningTest.clear(); }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override { g_runningPid = 0; }
 };
 
-void FailExitDuringTest()
+/// An exit() while the tests run, in a test body or in a suite's set-up or
+/// tear-down, fails the program whatever status it was given.
+void FailExitDuringTests()
 {
-    if (g_runningTest.empty() || getpid() != g_runningPid) return;
-    std::fprintf(stderr, "FAILED: %s ended the test program through exit() before the test was over\n",
-                 g_runningTest.c_str());
+    if (g_runningPid != getpid()) return;
+    const std::string where = g_runningTest.empty() ? "a test suite's set-up or tear-down" : g_runningTest;
+    std::fprintf(stderr, "FAILED: %s ended the test program through exit() before the tests were over\n",
+                 where.c_str());
     std::fflush(stderr);
     _exit(1);
 }
@@ -106,7 +111,7 @@ int main(int argc, char** argv)
     if (UnderCi()) listeners.Append(new CSkipFails);
     if (!deathTestChild) {
         listeners.Append(new CExitGuard);
-        std::atexit(FailExitDuringTest);
+        std::atexit(FailExitDuringTests);
     }
     const int status = RUN_ALL_TESTS();
     for (const std::string& skip : Skips()) std::printf("skipped: %s\n", skip.c_str());
