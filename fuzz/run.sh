@@ -7,6 +7,7 @@
 #   fuzz/run.sh [SECONDS_PER_TARGET] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/skips.sh
 seconds=${1:-5}
 shift || true
 targets=("$@")
@@ -19,8 +20,13 @@ build=$(pwd)/build-fuzz
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DDUNMARCH_FUZZ=ON -DBUILD_TESTING=OFF > /dev/null
 cmake --build "$build" --parallel "$(nproc)" --target fuzz_all game_data dunmarch-map > /dev/null
 
+# The BMP Suite beside the checkout seeds the bitmap targets; CI has it.
+suite=../shared/testdata/bmpsuite
+if [ ! -d "$suite" ]; then
+  skipped "BMP Suite seeds of the fuzz corpus" "$suite is not there"
+fi
 corpus="$build/fuzz/corpus"
-python3 fuzz/make_corpus.py "$build/data" "$corpus" ../shared/testdata/bmpsuite "$build/dunmarch-map"
+python3 fuzz/make_corpus.py "$build/data" "$corpus" "$suite" "$build/dunmarch-map"
 mkdir -p "$build/fuzz/findings"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

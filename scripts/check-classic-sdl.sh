@@ -9,11 +9,12 @@
 # since the classic library's own dependencies are not there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/skips.sh
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 if ! (cd "$scratch" && apt-get download libsdl1.2-dev libsdl1.2debian >/dev/null 2>&1); then
-  echo "classic SDL check skipped: libsdl1.2-dev could not be downloaded"
+  skipped "classic SDL check" "libsdl1.2-dev could not be downloaded"
   exit 0
 fi
 for deb in "$scratch"/*.deb; do dpkg -x "$deb" "$scratch/root"; done

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game and runs its end-to-end tests in
 # Debian's headless Chromium (driven by playwright-core from npm; no browser
-# is downloaded). Skips, saying why, when a tool it needs cannot be had.
+# is downloaded). Skips, saying why, when a tool it needs cannot be had; with
+# CI set that fails instead (scripts/skips.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/skips.sh
 
-skip() {
-  echo "Browser tests skipped: $1"
+if ! bash scripts/install-deps.sh web; then
+  skipped "Browser tests" "the packages of the browser build could not be installed"
   exit 0
-}
-bash scripts/install-deps.sh web || skip "the packages of the browser build could not be installed"
+fi
 for tool in emcc chromium node npm; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
+  if ! command -v "$tool" >/dev/null; then
+    skipped "Browser tests" "$tool is not installed"
+    exit 0
+  fi
 done
 
 start=$(date +%s)
@@ -20,4 +24,11 @@ echo "Browser build: $(($(date +%s) - start)) s"
 
 cd tests/web
 npm ci --no-audit --no-fund
-node --test
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+node --test --test-reporter=tap | tee "$results"
+# A test that skipped itself (t.skip, test.skip) passes as far as node goes.
+own_skips=$(sed -n 's/^# skipped \([0-9]*\)$/\1/p' "$results")
+if [ "${own_skips:-0}" != 0 ]; then
+  skipped "Browser tests" "$own_skips of them skipped themselves"
+fi

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <optional>
+#include <ostream>
+#include <string>
 
 #include "app/EventHandlers.h"
 
@@ -170,22 +173,83 @@ TEST_F(EventHandlersTest, MouseButtonsGoDownTheTreeExceptAtColumnOrRowZero)
     EXPECT_TRUE(button->pressed);
 }
 
-TEST_F(EventHandlersTest, HandlersWithoutTheGameBuiltDoNothing)
+/// One of the game's globals missing while the others are there, and what
+/// the handlers still reach: each field is checked when it is set.
+struct MissingGlobal
 {
-    g_root = nullptr;
-    g_world = nullptr;
-    g_font = nullptr;
-    g_input = nullptr;
-    for (SDLKey key : {SDLK_a, SDLK_m, SDLK_s, SDLK_LEFT, SDLK_UP, SDLK_F6, SDLK_x}) {
+    const char* missing;
+    void (*clear)();
+    std::optional<int> unitOrder;      ///< the selected unit's order, through the world
+    std::optional<bool> unitSelected;  ///< the unit's selected flag, through the world
+    std::optional<int> pendingOrder;   ///< through the input state
+    std::optional<int> selectedUnit;   ///< through the input state
+    std::optional<int> scrollDx;       ///< through the input state
+    bool textDrawn;                    ///< the F6 text on the screen, which is always there
+};
+
+void PrintTo(const MissingGlobal& c, std::ostream* out)
+{
+    *out << c.missing;
+}
+
+const MissingGlobal kMissingGlobals[] = {
+    // No selection to act on: the unit keeps its order and its marker.
+    {"input", [] { g_input = nullptr; }, ORDER_MOVE, true, {}, {}, {}, true},
+    // No buttons for the keys and no playfield for the click; the arrows scroll.
+    {"root", [] { g_root = nullptr; }, ORDER_MOVE, true, ORDER_NONE, 0, 1, true},
+    // The move button still arms its order; the playfield keeps the selection.
+    {"world", [] { g_world = nullptr; }, {}, {}, ORDER_MOVE, 0, 1, true},
+    // Everything acts but the test text.
+    {"font", [] { g_font = nullptr; }, ORDER_STOP, false, ORDER_MOVE, -1, 1, false},
+};
+
+class HandlersWithoutAGlobalTest : public EventHandlersTest, public ::testing::WithParamInterface<MissingGlobal>
+{
+};
+
+// Every handler keeps to what it can reach: the keys that click buttons,
+// scroll and draw, a right click on the map that would drop the selection,
+// and events that are not there at all.
+TEST_P(HandlersWithoutAGlobalTest, ActOnlyOnWhatIsThere)
+{
+    const MissingGlobal& c = GetParam();
+    LoadFont();
+    const int index = SelectTank(0, 0);
+    ASSERT_EQ(index, 0);
+    Unit(index).GiveOrder(ORDER_MOVE, 6, 3);
+    c.clear();
+
+    for (SDLKey key : {SDLK_F5, SDLK_m, SDLK_s}) {
         Hit(key, true);
         Hit(key, false);
     }
-    const SDL_Event click = MouseEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 5);
-    OnMouseButtonEvent(&click);
+    Hit(SDLK_RIGHT, true);
+    Hit(SDLK_F6, true);
+    const SDL_Event rightClick = MouseEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 200, 200);
+    OnMouseButtonEvent(&rightClick);
     OnKeyEvent(nullptr);
     OnMouseButtonEvent(nullptr);
     OnActiveEvent(nullptr);
-    EXPECT_EQ(input->scrollDx, 0);  // the state that is not reachable stays as it was
+
+    if (c.unitOrder) {
+        EXPECT_EQ(Unit(index).order, *c.unitOrder);
+    }
+    if (c.unitSelected) {
+        EXPECT_EQ(Unit(index).selected, *c.unitSelected);
+    }
+    if (c.pendingOrder) {
+        EXPECT_EQ(input->pendingOrder, *c.pendingOrder);
+    }
+    if (c.selectedUnit) {
+        EXPECT_EQ(input->selectedUnit, *c.selectedUnit);
+    }
+    if (c.scrollDx) {
+        EXPECT_EQ(input->scrollDx, *c.scrollDx);
+    }
+    EXPECT_EQ(PixelRgb(screen, 100, 100) == kWhite, c.textDrawn);
 }
+
+INSTANTIATE_TEST_SUITE_P(Missing, HandlersWithoutAGlobalTest, ::testing::ValuesIn(kMissingGlobals),
+                         [](const auto& info) { return std::string(info.param.missing); });
 
 }  // namespace

@@ -24,6 +24,9 @@ import time
 
 # ctest treats this exit status as "skipped".
 SKIP = 77
+# What every case on a virtual display runs: the server, the input and the
+# screenshots.
+X_TOOLS = ("Xvfb", "xdotool", "import")
 # Every test must be over well before ctest's own limit.
 TEST_DEADLINE_SECONDS = 45
 # Waits for a single thing to happen on screen or in the output.
@@ -36,6 +39,22 @@ _PR_SET_PDEATHSIG = 1
 
 class TestFailure(Exception):
     """A check of a test did not hold."""
+
+
+class Skipped(Exception):
+    """A tool the test needs is not installed."""
+
+
+def require_tools(*tools):
+    """Skips the running case unless every tool is on PATH. With CI set (as
+    CI sets it) a missing tool fails the case instead, naming the tool."""
+    missing = [tool for tool in tools if not shutil.which(tool)]
+    if not missing:
+        return
+    what = "%s not installed" % (" and ".join(missing) + (" is" if len(missing) == 1 else " are"))
+    if os.environ.get("CI"):
+        raise TestFailure(what + ", and CI is set")
+    raise Skipped(what)
 
 
 def check(condition, message):
@@ -346,14 +365,16 @@ def main(case_list):
     case = cases.get(options.case)
     if case is None:
         parser.error("unknown case %r; known: %s" % (options.case, ", ".join(cases)))
-    if getattr(case, "needs_x", True) and not (shutil.which("Xvfb") and shutil.which("xdotool")):
-        print("Xvfb or xdotool is missing: skipped")
-        return SKIP
     signal.signal(signal.SIGTERM, _on_terminate)
     signal.signal(signal.SIGALRM, _on_deadline)
     signal.alarm(TEST_DEADLINE_SECONDS)
     try:
+        if getattr(case, "needs_x", True):
+            require_tools(*X_TOOLS)
         case(options)
+    except Skipped as skipped:
+        print("skipped:", skipped)
+        return SKIP
     except TestFailure as failure:
         print("FAILED:", failure)
         return 1
@@ -362,7 +383,7 @@ def main(case_list):
 
 
 def without_x(case):
-    """Marks a case that needs no X server (and so is never skipped)."""
+    """Marks a case that needs no X server."""
     case.needs_x = False
     return case
 

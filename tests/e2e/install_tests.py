@@ -326,9 +326,7 @@ def painted_tile(x, y):
 def tiled_map(installation):
     """The installed default map exported by the installed dunmarch-map, its
     corner painted, and saved by the real Tiled as JSON: a map made in Tiled."""
-    if not shutil.which("tiled"):
-        print("Tiled is not installed: skipped")
-        sys.exit(harness.SKIP)
+    harness.require_tools("tiled")
     folder = os.path.join(installation.root, "maps")
     os.mkdir(folder)
     tmx = os.path.join(folder, "painted.tmx")

@@ -6,12 +6,15 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 
 import harness
 import replay_sessions
 from harness import VirtualDisplay, check, wait_until
 
 GOLDEN_JAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "replays", "jam.replay")
+# Long enough for 25 turns at the game's pace of one every 20 ms.
+PAUSE_WATCHED_SECONDS = 0.5
 CAPTION = re.compile(r"^Dunmarch replay: turn (\d+) of (\d+)( \((paused|end)\))?$")
 
 
@@ -54,6 +57,7 @@ def replay_window_pauses_and_steps(options):
         display.xdotool("key", "space")
         _, paused_at, state = wait_until(lambda: (lambda c: c if c and c[2] == "paused" else None)(caption()),
                                          "the caption to say paused")
+        time.sleep(PAUSE_WATCHED_SECONDS)
         time_passes = caption()[1]
         check(time_passes == paused_at, "the turn went on while paused: %d, then %d" % (paused_at, time_passes))
         display.xdotool("key", "period")

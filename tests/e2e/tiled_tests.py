@@ -6,7 +6,7 @@ our export pixel for pixel as dunmarch-map render does.
 
 Run as the other end-to-end modules are (see harness.main); dunmarch-map is
 the program beside the game. Tiled runs headless (QT_QPA_PLATFORM=offscreen);
-without it the cases are skipped (status 77).
+without it the cases are skipped (status 77), or fail with CI set.
 """
 
 import base64
@@ -229,11 +229,9 @@ def declared_wang_set(tsx):
 
 
 def with_tiled(case):
-    """Marks a case that runs Tiled but no X server; skipped without Tiled."""
+    """Marks a case that runs Tiled but no X server."""
     def run_case(options):
-        if not (shutil.which("tiled") and shutil.which("tmxrasterizer")):
-            print("Tiled is not installed: skipped")
-            sys.exit(harness.SKIP)
+        harness.require_tools("tiled", "tmxrasterizer")
         case(options)
     run_case.__name__ = case.__name__
     return harness.without_x(run_case)

@@ -9,7 +9,9 @@
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/StateDigest.h"
+#include "support/DigestGame.h"
 #include "support/TestScreen.h"
+#include "units/Orders.h"
 
 namespace {
 
@@ -55,11 +57,22 @@ void PollTurns(CEventSource& source, int turns)
 
 TEST(ReplayRecorderTest, LinesAreInTheFileAsSoonAsTheirTurnIsPolled)
 {
+    DigestGame game;
     TempDir folder;
     CScriptedEvents script({false, true, false, true});
     CReplayRecorder recorder(script);
     ASSERT_TRUE(recorder.Open(folder.File("game.replay").c_str()));
-    PollTurns(recorder, 4);
+    const std::uint64_t atOpen = StateDigest();
+    PollTurns(recorder, 3);
+    // The game goes on after the first event, and the last one changes it
+    // once more before the game ends: the end line holds the state just
+    // before that last event was handled, not the state of any other turn.
+    game.test.world.units[1].health -= 5;
+    const std::uint64_t beforeLastEvent = StateDigest();
+    PollTurns(recorder, 1);
+    game.input.pendingOrder = ORDER_ATTACK;
+    ASSERT_NE(beforeLastEvent, atOpen);
+    ASSERT_NE(StateDigest(), beforeLastEvent);
     const Replay before = ReadBack(folder.File("game.replay"));
     ASSERT_EQ(before.events.size(), 2u);
     EXPECT_EQ(before.events[0].turn, 2u);
@@ -71,7 +84,7 @@ TEST(ReplayRecorderTest, LinesAreInTheFileAsSoonAsTheirTurnIsPolled)
     const Replay after = ReadBack(folder.File("game.replay"));
     ASSERT_TRUE(after.end);
     EXPECT_EQ(after.end->turn, 4u) << "the event of the last turn ended the game";
-    EXPECT_EQ(after.end->digest, StateDigest());
+    EXPECT_EQ(after.end->digest, beforeLastEvent);
 }
 
 TEST(ReplayRecorderTest, AnEndAfterATurnWithoutEventIsNotWritten)

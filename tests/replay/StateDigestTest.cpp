@@ -1,71 +1,25 @@
 // The state digest: the same state gives the same digest, and a change to
 // anything that decides the next turns gives another.
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "replay/StateDigest.h"
 #include "support/CaseName.h"
-#include "support/TestWorld.h"
-#include "ui/Buttons.h"
-#include "ui/GameGlobals.h"
-#include "ui/InputState.h"
-#include "ui/Window.h"
+#include "support/DigestGame.h"
 #include "units/Orders.h"
 
 namespace {
 
-/// A world of two units, an input state and a root with a hidden menu and
-/// a button, lent to the globals for one test.
-class DigestGame
+TEST(StateDigestTest, TheSameStateGivesTheSameDigestWhereverItLies)
 {
-public:
-    DigestGame() : test({"000000", "000000", "000000"}), root(nullptr), menu(nullptr), button(nullptr)
-    {
-        saved = {g_world, g_input, g_root};
-        test.world.SpawnUnit(0, 1, 1);
-        test.world.SpawnUnit(0, 4, 2);
-        test.world.units[0].GiveOrder(ORDER_MOVE, 5, 0);
-        menu.visible = false;
-        root.AddChild(&menu);
-        root.AddChild(&button);
-        g_world = &test.world;
-        g_input = &input;
-        g_root = &root;
-    }
-    ~DigestGame()
-    {
-        g_world = saved.world;
-        g_input = saved.input;
-        g_root = saved.root;
-    }
-    DigestGame(const DigestGame&) = delete;
-    DigestGame& operator=(const DigestGame&) = delete;
-
-    TestWorld test;
-    CInputState input;
-    CWindow root;
-    CWindow menu;
-    CButton button;
-
-private:
-    struct
-    {
-        CWorld* world;
-        CInputState* input;
-        CWindow* root;
-    } saved;
-};
-
-TEST(StateDigestTest, TheSameStateGivesTheSameDigest)
-{
-    std::uint64_t first = 0;
-    {
-        DigestGame game;
-        first = StateDigest();
-        EXPECT_EQ(StateDigest(), first);
-    }
-    DigestGame again;
+    // The same state built twice, both alive at once, so that the second
+    // one's units, cells and windows lie at other addresses.
+    auto game = std::make_unique<DigestGame>();
+    const std::uint64_t first = StateDigest();
+    auto elsewhere = std::make_unique<DigestGame>();
+    ASSERT_NE(&elsewhere->test.world.units[0], &game->test.world.units[0]);
     EXPECT_EQ(StateDigest(), first);
 }
 

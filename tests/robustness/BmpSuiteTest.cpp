@@ -59,7 +59,7 @@ TEST_P(BmpSuite, EveryFileIsHarmless)
         SCOPED_TRACE(file.string());
         fs::copy_file(file, folder.File("data/") + placement.file, fs::copy_options::overwrite_existing);
         const GameRunResult run = RunGame(folder.Path(), script);
-        ASSERT_TRUE(run.exited && run.status == 0) << run.Describe();
+        ASSERT_TRUE(run.PlayedThrough()) << run.Describe();
         // The font reports nothing when its bitmap fails; the sheets report
         // the file they could not load, and nothing else is ever logged.
         for (const std::string& line : Lines(run.log)) EXPECT_EQ(line, report);

@@ -301,7 +301,7 @@ TEST_P(DamagedData, GamePlaysAndQuitsNormally)
     damage.damage(folder.File("data"));
 
     const GameRunResult run = RunGame(folder.Path(), PlayerScript(kDefaultData + "/windows.dat"));
-    ASSERT_TRUE(run.exited && run.status == 0) << run.Describe();
+    ASSERT_TRUE(run.PlayedThrough()) << run.Describe();
 
     const std::vector<std::string> log = Lines(run.log);
     for (const std::string& line : log) {
@@ -357,7 +357,7 @@ TEST(DamagedDataMemory, TinyBitmapClaimingHugeSizeKeepsMemorySmall)
     fs::copy(kDefaultData, folder.File("data"), fs::copy_options::recursive);
     WriteText(folder.File("data/tank.bmp"), TinyBitmapClaimingHugeSize());
     const GameRunResult run = RunGame(folder.Path(), PlayerScript(kDefaultData + "/windows.dat"));
-    ASSERT_TRUE(run.exited && run.status == 0) << run.Describe();
+    ASSERT_TRUE(run.PlayedThrough()) << run.Describe();
     EXPECT_LT(run.peakKilobytes, kLargestKilobytes) << "the game used " << run.peakKilobytes / 1024 << " MB";
 }
 
@@ -366,7 +366,7 @@ TEST(DamagedDataDefault, IntactDataLogsNothing)
     TempDir folder;
     fs::copy(kDefaultData, folder.File("data"), fs::copy_options::recursive);
     const GameRunResult run = RunGame(folder.Path(), PlayerScript(kDefaultData + "/windows.dat"));
-    ASSERT_TRUE(run.exited && run.status == 0) << run.Describe();
+    ASSERT_TRUE(run.PlayedThrough()) << run.Describe();
     EXPECT_EQ(run.log, "");
 }
 

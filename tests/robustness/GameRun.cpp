@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -96,6 +97,7 @@ std::string PlayerScript(const std::string& layoutFile)
 std::string GameRunResult::Describe() const
 {
     std::string what = timedOut ? "timed out" : exited ? "exit status " + std::to_string(status) : "killed by a signal";
+    if (!scriptPlayed) what += ", before its input script was played to the end";
     return what + "; output:\n" + output;
 }
 
@@ -104,7 +106,9 @@ GameRunResult RunGame(const std::string& folder, const std::string& script,
 {
     const std::string scriptPath = folder + "/input.script";
     const std::string outputPath = folder + "/output.txt";
+    const std::string playedPath = folder + "/input.played";
     std::ofstream(scriptPath) << script;
+    std::remove(playedPath.c_str());
 
     std::vector<std::string> command = wrapper;
     command.push_back(DUNMARCH_GAME_BINARY);
@@ -119,6 +123,7 @@ GameRunResult RunGame(const std::string& folder, const std::string& script,
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("DUNMARCH_INPUT_SCRIPT", scriptPath.c_str(), 1);
+        setenv("DUNMARCH_INPUT_PLAYED", playedPath.c_str(), 1);
         setenv("LD_PRELOAD", DUNMARCH_INPUT_SHIM, 1);
         // A sanitized game wants its runtime first among the libraries; the
         // shim is not instrumented and needs nothing from it. A bitmap whose
@@ -148,6 +153,7 @@ GameRunResult RunGame(const std::string& folder, const std::string& script,
     result.peakKilobytes = usage.ru_maxrss;
     result.exited = !result.timedOut && WIFEXITED(status);
     result.status = result.exited ? WEXITSTATUS(status) : -1;
+    result.scriptPlayed = access(playedPath.c_str(), F_OK) == 0;
     result.output = ReadFile(outputPath);
     result.log = ReadFile(folder + "/logfile.log");
     return result;

@@ -14,6 +14,9 @@ struct GameRunResult
     std::string output;      ///< standard output and standard error
     std::string log;         ///< logfile.log as the game left it
     long peakKilobytes = 0;  ///< largest resident memory the game used
+    bool scriptPlayed = false;  ///< the input shim reached the end of the script
+    /// True when the game played its whole script and then quit with status 0.
+    bool PlayedThrough() const { return exited && status == 0 && scriptPlayed; }
     /// One line for a failure message: status, signal or timeout, then the output.
     std::string Describe() const;
 };

@@ -27,8 +27,7 @@ TEST(Memcheck, ShortGameHasNoMemoryErrors)
         "--trace-children=no",
     };
     const GameRunResult run = RunGame(folder.Path(), PlayerScript(kDefaultData + "/windows.dat"), valgrind, 300);
-    ASSERT_TRUE(run.exited) << run.Describe();
-    EXPECT_EQ(run.status, 0) << run.Describe();
+    ASSERT_TRUE(run.PlayedThrough()) << run.Describe();
     EXPECT_NE(run.output.find("ERROR SUMMARY: 0 errors"), std::string::npos) << run.output;
 }
 

@@ -2,7 +2,10 @@
 // game (LD_PRELOAD), it answers SDL_PollEvent from the script named by
 // DUNMARCH_INPUT_SCRIPT, makes SDL_Delay return at once so that turns do not
 // wait for the clock, and presses q once the script is spent, so the game
-// ends the way a player ends it. Script lines, one step a line:
+// ends the way a player ends it. Just before that q it creates the file
+// named by DUNMARCH_INPUT_PLAYED: a game that quits with status 0 has only
+// played its script if that file is there (an unreadable script is spent at
+// once, and its q ends the game as normally). Script lines, one step a line:
 //   idle N          N turns with no scripted event (SDL's own events pass)
 //   press X Y B     mouse button B pressed at screen pixel (X, Y)
 //   release X Y B   the same button released
@@ -21,6 +24,7 @@ using PollEvent = int (*)(SDL_Event*);
 
 FILE* g_script = nullptr;
 bool g_scriptOpened = false;
+bool g_playedMarked = false;
 long g_idleTurns = 0;
 
 int RealPollEvent(SDL_Event* event)
@@ -47,6 +51,14 @@ void Key(SDL_Event* event, bool down, int symbol)
     event->key.type = event->type;
     event->key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event->key.keysym.sym = SDLKey(symbol);
+}
+
+void MarkPlayedToTheEnd()
+{
+    if (g_playedMarked || !g_script || !std::feof(g_script)) return;
+    g_playedMarked = true;
+    const char* path = std::getenv("DUNMARCH_INPUT_PLAYED");
+    if (FILE* marker = path ? std::fopen(path, "w") : nullptr) std::fclose(marker);
 }
 
 /// The next scripted event; false for a turn without one.
@@ -85,6 +97,7 @@ bool NextScripted(SDL_Event* event)
         }
     }
     // The script is spent (or unreadable): the player quits.
+    MarkPlayedToTheEnd();
     Key(event, true, SDLK_q);
     return true;
 }

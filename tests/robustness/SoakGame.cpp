@@ -316,6 +316,22 @@ int CSoak::Run()
                 "%zu at the end, %ld spawned directly, %ld removed, %ld direct orders\n",
                 options.crowded ? "crowded" : "default", options.seed, options.turns, mostUnits, liveAtEnd,
                 spawns, removals, directOrders);
+    // A soak in which no unit ever stood kept its invariants without being
+    // put to them (no data loaded, or the spawn buttons missed); on the
+    // crowded map the crowd must have stood too and lost units to its own
+    // attacks, which is what frees slots for reuse.
+    const char* unplayed = nullptr;
+    if (mostUnits == 0) {
+        unplayed = "no unit was ever on the map";
+    } else if (options.crowded && mostUnits < std::size_t(kCrowdSize)) {
+        unplayed = "the crowd never stood";
+    } else if (options.crowded && removals == 0) {
+        unplayed = "no unit of the crowd was removed";
+    }
+    if (unplayed) {
+        std::printf("soak: FAILED: %s\n", unplayed);
+        return 1;
+    }
     return 0;
 }
 

@@ -1,6 +1,8 @@
 // Buttons: the pressed look, the accepted area, and what each button does.
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "ui/Buttons.h"
 
 #include "ui/GameScreenFixture.h"
@@ -113,9 +115,16 @@ TEST_F(ButtonsTest, CancelHidesTheMenuOnRelease)
 TEST_F(ButtonsTest, ExitEndsTheGameOnReleaseOnly)
 {
     CExitButton* exitButton = Add<CExitButton>(menu, "btnexit", 60, 10, 40, 20, true);
-    Send(exitButton, SDL_MOUSEBUTTONDOWN, 5, 5);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(Send(exitButton, SDL_MOUSEBUTTONUP, 5, 5), testing::ExitedWithCode(0), "");
+    // The press too runs in the child: a press that ended the game with
+    // status 0 would end it before the marker is written.
+    EXPECT_EXIT(
+        {
+            Send(exitButton, SDL_MOUSEBUTTONDOWN, 5, 5);
+            std::fputs("still running after the press\n", stderr);
+            Send(exitButton, SDL_MOUSEBUTTONUP, 5, 5);
+        },
+        testing::ExitedWithCode(0), "still running after the press");
 }
 
 TEST_F(ButtonsTest, OrderButtonSetsThePendingOrderWithNothingSelected)
