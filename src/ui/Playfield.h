@@ -1,8 +1,12 @@
 // The window that shows the map and the units and turns clicks on it into
-// selections and orders.
+// selections and orders; with group control also drags into boxes.
 #pragma once
 
 #include "ui/Window.h"
+
+/// A press and a release further apart than this on either axis, in
+/// pixels, make a box rather than a click.
+constexpr int kDragPixels = 4;
 
 class CPlayfield : public CWindow
 {
@@ -11,4 +15,9 @@ public:
 
     void Draw() override;
     void OnMouse(int x, int y, const SDL_MouseButtonEvent* event) override;
+
+    /// Draws the box being dragged from the press to the pointer at
+    /// playfield pixel (pointerX, pointerY), if the two are far enough
+    /// apart to make one.
+    void DrawBox(int pointerX, int pointerY);
 };

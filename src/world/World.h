@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <istream>
+#include <span>
 #include <vector>
 
 #include "gfx/ImagePalette.h"
@@ -41,6 +42,9 @@ public:
     /// Selection of a unit by the player (defined with the user interface).
     bool SelectUnit(int index);
     bool DeselectUnit(int index);
+    /// Selects several live units: the first shown, the order buttons
+    /// those that every one's type has (defined with the user interface).
+    bool SelectUnits(std::span<const int> indices);
     /// Drops the player's selection of a unit that is leaving the world.
     void DropSelection(int index);
 
