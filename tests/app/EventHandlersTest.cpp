@@ -7,6 +7,7 @@
 #include "app/EventHandlers.h"
 
 #include "ui/GameScreenFixture.h"
+#include "ui/GroupControl.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST_F(EventHandlersTest, HandlersWithoutTheGameBuiltDoNothing)
     g_world = nullptr;
     g_font = nullptr;
     g_input = nullptr;
-    for (SDLKey key : {SDLK_a, SDLK_m, SDLK_s, SDLK_LEFT, SDLK_UP, SDLK_F6, SDLK_x}) {
+    for (SDLKey key : {SDLK_a, SDLK_m, SDLK_s, SDLK_LEFT, SDLK_UP, SDLK_F6, SDLK_x, SDLK_3, SDLK_LSHIFT}) {
         Hit(key, true);
         Hit(key, false);
     }
@@ -186,6 +187,46 @@ TEST_F(EventHandlersTest, HandlersWithoutTheGameBuiltDoNothing)
     OnMouseButtonEvent(nullptr);
     OnActiveEvent(nullptr);
     EXPECT_EQ(input->scrollDx, 0);  // the state that is not reachable stays as it was
+}
+
+TEST_F(EventHandlersTest, ControlOrShiftWithANumberKeepsTheGroupAndTheNumberAloneRecallsIt)
+{
+    input->groupControl = true;
+    const int a = SpawnTank(1, 1);
+    const int b = SpawnTank(2, 1);
+    struct Case { SDLKey modifier; SDLKey number; int group; };
+    const Case cases[] = {{SDLK_LCTRL, SDLK_3, 2}, {SDLK_RCTRL, SDLK_1, 0}, {SDLK_LSHIFT, SDLK_9, 8},
+                          {SDLK_RSHIFT, SDLK_5, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.number));
+        SetSelection(*world, *input, {a, b});
+        Hit(c.modifier, true);
+        Hit(c.number, true);
+        Hit(c.number, false);
+        Hit(c.modifier, false);
+        EXPECT_EQ(input->groups[std::size_t(c.group)], (std::vector<std::int32_t>{a, b}));
+
+        SetSelection(*world, *input, {});
+        Hit(c.number, true);
+        EXPECT_EQ(SelectedUnits(*input), (std::vector<int>{a, b}));
+        // The key-up does not act again: a second recall would centre the view.
+        SetSelection(*world, *input, {a});
+        Hit(c.number, false);
+        EXPECT_EQ(SelectedUnits(*input), std::vector<int>{a});
+    }
+}
+
+TEST_F(EventHandlersTest, WithoutGroupControlNumbersAndModifiersDoNothing)
+{
+    const int a = SelectTank(1, 1);
+    input->groups[2] = {a};
+    Hit(SDLK_LCTRL, true);
+    Hit(SDLK_LSHIFT, true);
+    EXPECT_FALSE(input->ctrlHeld);
+    EXPECT_FALSE(input->shiftHeld);
+    SetSelection(*world, *input, {});
+    Hit(SDLK_3, true);
+    EXPECT_EQ(input->selectedUnit, -1);
 }
 
 }  // namespace
