@@ -18,6 +18,7 @@
 #include "ui/GameGlobals.h"
 #include "ui/ScreenBuilder.h"
 #include "units/GroupGoals.h"
+#include "units/GroupMoves.h"
 #include "units/Orders.h"
 #include "world/UnitType.h"
 #include "world/World.h"
@@ -97,7 +98,8 @@ void BM_AssignGroupGoals(benchmark::State& state)
 }
 
 /// The move order given to the group as the playfield gives it, then the
-/// turns of the unit step until every tank has stopped.
+/// turns of the unit step and the group moves' step, as the main loop
+/// runs them, until every tank has stopped.
 void BM_GroupMoveTurns(benchmark::State& state)
 {
     double worstMs = 0.0;
@@ -116,10 +118,7 @@ void BM_GroupMoveTurns(benchmark::State& state)
         CWorld* const saved = g_world;
         g_world = &world;
         const auto ordered = std::chrono::steady_clock::now();
-        const std::vector<TileXY> goals = AssignGroupGoals(world, map->group, map->goalX, map->goalY);
-        for (std::size_t i = 0; i < goals.size(); ++i) {
-            world.units[std::size_t(map->group[i])].GiveOrder(ORDER_MOVE, goals[i].x, goals[i].y);
-        }
+        StartGroupMove(world, map->group, map->goalX, map->goalY);
         orderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ordered).count();
         auto underWay = [&world] {
             return std::any_of(world.units.begin(), world.units.end(),
@@ -128,6 +127,7 @@ void BM_GroupMoveTurns(benchmark::State& state)
         for (turns = 0; turns < kTurnLimit && underWay(); ++turns) {
             const auto start = std::chrono::steady_clock::now();
             UnitStep();
+            GroupMoveStep(world);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             worstMs = std::max(worstMs, ms);
             totalMs += ms;

@@ -10,7 +10,7 @@
 #include "gfx/TileMap.h"
 #include "ui/InputState.h"
 #include "ui/Window.h"
-#include "units/GroupGoals.h"
+#include "units/GroupMoves.h"
 #include "units/Orders.h"
 #include "units/Unit.h"
 #include "world/World.h"
@@ -141,12 +141,13 @@ void OrderSelection(CWorld& world, CInputState& input, int code, int x, int y)
 {
     std::vector<int> units = SelectedUnits(input);
     std::erase_if(units, [&world](int index) { return !world.GetUnit(index); });
-    if (code != ORDER_MOVE) {
-        for (const int index : units) world.GetUnit(index)->GiveOrder(code, x, y);
+    if (code == ORDER_MOVE) {
+        StartGroupMove(world, units, x, y);
         return;
     }
-    const std::vector<TileXY> goals = AssignGroupGoals(world, units, x, y);
-    for (std::size_t i = 0; i < units.size(); ++i) world.GetUnit(units[i])->GiveOrder(code, goals[i].x, goals[i].y);
+    // A new order takes the units out of the group move they were part of.
+    LeaveGroupMoves(world, units);
+    for (const int index : units) world.GetUnit(index)->GiveOrder(code, x, y);
 }
 
 void ForgetUnit(CWorld& world, CInputState& input, int index)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gfx/ImagePalette.h"
+#include "units/GroupMoves.h"
 #include "units/Unit.h"
 
 class CTileMap;
@@ -53,4 +54,5 @@ public:
     std::vector<CUnit> units;           ///< the unit table; slot = unit index
     std::vector<CUnitType*> unitTypes;  ///< slot = typeid; null: no type; owned
     std::deque<int> freeSlots;          ///< free unit indices, used as a stack
+    std::vector<GroupMove> groupMoves;  ///< move orders given to groups, still under way
 };

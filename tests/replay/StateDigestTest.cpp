@@ -120,6 +120,7 @@ const Change kGroupChanges[] = {
     {"shift held", [](DigestGame& g) { g.input.shiftHeld = true; }},
     {"control held", [](DigestGame& g) { g.input.ctrlHeld = true; }},
     {"a press on the map", [](DigestGame& g) { g.input.pressX = g.input.pressY = 7; }},
+    {"a group move under way", [](DigestGame& g) { g.test.world.groupMoves.push_back(GroupMove{{0, 1}, {0, 0}, 5, 0}); }},
 };
 
 class StateDigestGroupTest : public ::testing::TestWithParam<Change>

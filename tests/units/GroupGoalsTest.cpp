@@ -33,9 +33,10 @@ TEST(GroupGoalsTest, NearestTakesTheGoalAndTheOthersTheTilesAroundItInOrder)
 
     const std::vector<int> members{far, middle, nearTie, near};
     const std::vector<TileXY> goals = AssignGroupGoals(world, members, 4, 2);
-    // Turns: nearTie (index 2, distance 5) takes the goal, then near
-    // (index 3, distance 5), middle (16) and far (20) take ring one by
-    // distance, then row, then column: (4,1), (3,2), (5,2), (4,3).
+    // In line: nearTie (2 steps, distance 5, index 2) takes the goal, then
+    // near (2 steps, distance 5, index 3), middle (4 steps, distance 16)
+    // and far (4 steps, distance 20) take ring one by distance, then row,
+    // then column: (4,1), (3,2), (5,2), (4,3).
     EXPECT_EQ(Pairs(goals), (std::vector<std::pair<int, int>>{{5, 2}, {3, 2}, {4, 2}, {4, 1}}));
 }
 
