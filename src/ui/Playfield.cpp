@@ -49,6 +49,17 @@ bool NearestTile(const CTileMap& map, const CWindow& window, int x, int y, int& 
     return true;
 }
 
+/// A white surface of w x h pixels in the format of target; null when
+/// SDL cannot make one.
+SDL_Surface* WhiteSurface(const SDL_Surface& target, int w, int h)
+{
+    const SDL_PixelFormat& format = *target.format;
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, format.BitsPerPixel, format.Rmask, format.Gmask,
+                                                format.Bmask, format.Amask);
+    if (surface) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, kBoxLevel, kBoxLevel, kBoxLevel));
+    return surface;
+}
+
 /// Whether a release at (x, y) ends a left press far enough away to be a box.
 bool IsDrag(const CInputState& input, int x, int y)
 {
@@ -99,22 +110,31 @@ void CPlayfield::Draw()
     }
 }
 
+CPlayfield::~CPlayfield()
+{
+    if (boxRow) SDL_FreeSurface(boxRow);
+    if (boxColumn) SDL_FreeSurface(boxColumn);
+}
+
 void CPlayfield::DrawBox(int pointerX, int pointerY)
 {
     if (!g_input || !target || !IsDrag(*g_input, pointerX, pointerY) || w < 2 || h < 2) return;
+    if (!boxRow) boxRow = WhiteSurface(*target, w, 1);
+    if (!boxColumn) boxColumn = WhiteSurface(*target, 1, h);
+    if (!boxRow || !boxColumn) return;
     const int x0 = std::clamp(std::min(pointerX, int(g_input->pressX)), 0, w - 1);
     const int x1 = std::clamp(std::max(pointerX, int(g_input->pressX)), 0, w - 1);
     const int y0 = std::clamp(std::min(pointerY, int(g_input->pressY)), 0, h - 1);
     const int y1 = std::clamp(std::max(pointerY, int(g_input->pressY)), 0, h - 1);
-    const Uint32 colour = SDL_MapRGB(target->format, kBoxLevel, kBoxLevel, kBoxLevel);
-    auto line = [this, colour](int x, int y, int width, int height) {
-        SDL_Rect rect{Sint16(GetAbsX() + x), Sint16(GetAbsY() + y), Uint16(width), Uint16(height)};
-        SDL_FillRect(target, &rect, colour);
+    auto edge = [this](SDL_Surface* source, int x, int y, int width, int height) {
+        SDL_Rect part{0, 0, Uint16(width), Uint16(height)};
+        SDL_Rect place{Sint16(GetAbsX() + x), Sint16(GetAbsY() + y), 0, 0};
+        SDL_UpperBlit(source, &part, target, &place);
     };
-    line(x0, y0, x1 - x0 + 1, 1);
-    line(x0, y1, x1 - x0 + 1, 1);
-    line(x0, y0, 1, y1 - y0 + 1);
-    line(x1, y0, 1, y1 - y0 + 1);
+    edge(boxRow, x0, y0, x1 - x0 + 1, 1);
+    edge(boxRow, x0, y1, x1 - x0 + 1, 1);
+    edge(boxColumn, x0, y0, 1, y1 - y0 + 1);
+    edge(boxColumn, x1, y0, 1, y1 - y0 + 1);
 }
 
 void CPlayfield::OnMouse(int mx, int my, const SDL_MouseButtonEvent* event)

@@ -12,6 +12,7 @@ class CPlayfield : public CWindow
 {
 public:
     using CWindow::CWindow;
+    ~CPlayfield() override;
 
     void Draw() override;
     void OnMouse(int x, int y, const SDL_MouseButtonEvent* event) override;
@@ -20,4 +21,10 @@ public:
     /// playfield pixel (pointerX, pointerY), if the two are far enough
     /// apart to make one.
     void DrawBox(int pointerX, int pointerY);
+
+private:
+    /// The box's edges are blitted from these, made at the first box: a
+    /// blit is the one way of drawing that every build of the game shares.
+    SDL_Surface* boxRow = nullptr;     ///< one white row as wide as the playfield
+    SDL_Surface* boxColumn = nullptr;  ///< one white column as high as the playfield
 };

@@ -57,6 +57,23 @@ def drag(play, start, end):
                               "mouseup", "1")
 
 
+def drag_watching_the_box(play, start, end):
+    """drag, with a look at the screen while the button is held: the box's
+    top edge runs white from the press to the pointer."""
+    game = play.game
+    sx, sy, _, _ = play.tile_rect(start)
+    ex, ey, _, _ = play.tile_rect(end)
+    half = TILE // 2
+    x0, x1 = sorted((sx + half, ex + half))
+    y0 = min(sy, ey) + half
+    game.display.xdotool("mousemove", "--window", game.window, str(sx + half), str(sy + half), "mousedown", "1",
+                         "mousemove", "--window", game.window, str(ex + half), str(ey + half))
+    # White as the 16-bit screen holds it: every channel near full.
+    wait_until(lambda: min(game.screenshot().region(x0, y0, x1 - x0 + 1, 1)) >= 0xF0,
+               "the box's edge to be drawn while dragging")
+    game.display.xdotool("mouseup", "1")
+
+
 def expect_marked(play, placed, tiles, marked, what):
     """Waits until exactly the tanks of marked, among tiles, show the marker."""
     def matches():
@@ -76,7 +93,7 @@ def box_shift_and_groups(options):
                   and min(first[1], second[1]) <= t[1] <= max(first[1], second[1])]
         check(third not in inside, "the third post lies in the box of the other two")
 
-        drag(play, first, second)
+        drag_watching_the_box(play, first, second)
         expect_marked(play, placed, tanks, inside, "the box to select the tanks inside it")
         game.key_down("shift")
         play.click_tile(third)
