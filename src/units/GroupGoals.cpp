@@ -29,6 +29,7 @@ class CSpread
 public:
     static constexpr std::int32_t kUnreached = std::numeric_limits<std::int32_t>::max();
 
+    /// The goal must be a tile of the map.
     CSpread(const CTileMap& map, const CUnitType* type, int goalX, int goalY)
         : map(map), type(type), goalX(goalX), goalY(goalY), rings(std::size_t(map.width) * map.height, kUnreached)
     {
@@ -169,7 +170,7 @@ std::vector<TileXY> AssignGroupGoals(CWorld& world, std::span<const int> members
     }
     std::vector<std::uint8_t> placed(members.size(), 0);
     for (const Turn& turn : turns) {
-        if (turn.ring > blockRing[turn.spread] || members.size() < 2) continue;
+        if (turn.ring > blockRing[turn.spread]) continue;
         const CUnit& unit = *world.GetUnit(members[turn.slot]);
         const TileXY here{unit.tileX, unit.tileY};
         taken[cellOf(here)] = 1;
