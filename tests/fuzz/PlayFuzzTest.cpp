@@ -40,6 +40,14 @@ void AddRecord(Input& input, int kind, int x, int y)
                                std::uint8_t(y), std::uint8_t(y >> 8)});
 }
 
+/// libFuzzer initializes a target once a process; so do these tests, in
+/// whatever order and number they run.
+void InitializeOnce()
+{
+    static const bool initialized = [] { return LLVMFuzzerInitialize(nullptr, nullptr) == 0; }();
+    ASSERT_TRUE(initialized);
+}
+
 void Play(const Input& input)
 {
     LLVMFuzzerTestOneInput(input.data(), input.size());
@@ -65,7 +73,7 @@ Input TankAttacksItself()
 
 TEST(PlayFuzzTarget, AnInputAfterOneThatRemovedAUnitStartsClean)
 {
-    LLVMFuzzerInitialize(nullptr, nullptr);
+    InitializeOnce();
     ASSERT_NE(g_world->GetType(0), nullptr);
 
     Play(TankAttacksItself());
@@ -82,7 +90,7 @@ TEST(PlayFuzzTarget, AnInputAfterOneThatRemovedAUnitStartsClean)
 
 TEST(PlayFuzzTarget, DragsBoxesAndKeepsGroupsAndTheNextInputStartsWithout)
 {
-    LLVMFuzzerInitialize(nullptr, nullptr);
+    InitializeOnce();
     ASSERT_TRUE(g_input->groupControl) << "the shipped data switches group control on";
     const SDL_Rect button = WindowRect("btnnewtank");
     Input input;
