@@ -134,8 +134,13 @@ def play_seeds(data, out):
     def tile(x, y, button=1):
         return record(7 + 8 * button, x, y)
 
-    def game_key(index):  # 0 a, 1 m, 2 s, 3 up, 4 down, 5 left, 6 right, 7 F5, 8 F6
+    def game_key(index):  # 0 a, 1 m, 2 s, 3 up, 4 down, 5 left, 6 right, 7 F5, 8 F6, 9-12 1 2 3 9
         return record(5, index, 0) + record(5, index, 1)
+
+    def box(x, y, w, h):  # from playfield tile (x, y) to the tile w columns and h rows on
+        return record(7 + 8, x | w << 8, y | h << 8)
+
+    control_down, control_up = record(5, 15, 0), record(5, 15, 1)
 
     idle = record(4, 15, 0)
     spawn = click("btnnewtank", "statuspanel") + click("btnnewboat", "statuspanel") + idle
@@ -146,6 +151,9 @@ def play_seeds(data, out):
     write(out, "spawn_move", spawn + move)
     write(out, "attack", spawn + move + attack + game_key(2))
     write(out, "menu_scroll", spawn + menu + scroll + tile(16, 16) + tile(0, 0, 3))
+    group = (box(4, 2, 6, 4) + control_down + game_key(11) + control_up + tile(1, 1, 3) + game_key(11)
+             + game_key(1) + tile(12, 8) + idle * 4 + game_key(11) + game_key(2))
+    write(out, "group_move", spawn + move + click("btnnewtank", "statuspanel") + group)
 
 
 def replay_seeds(out):
@@ -154,6 +162,10 @@ def replay_seeds(out):
     golden = sorted(name for name in os.listdir(folder) if name.endswith(".replay"))
     for name in golden:
         write(out, name, read(os.path.join(folder, name)))
+    groups = os.path.join(folder, "groups")
+    for name in sorted(os.listdir(groups)) if os.path.isdir(groups) else []:
+        if name.endswith(".replay"):
+            write(out, "groups_" + name, read(os.path.join(groups, name)))
     if golden:
         text = read(os.path.join(folder, golden[0]))
         write(out, "cut-short", text[:len(text) * 2 // 3])

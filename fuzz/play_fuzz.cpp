@@ -5,8 +5,11 @@
 // invariants. Record: a kind byte, then x and y as little-endian 16-bit.
 //   kind % 8: 0 press, 1 release (button = kind / 8 % 8), 2 key down,
 //   3 key up (symbol = x), 4 idle turns (1 + x % 16), 5 one of the game's
-//   keys, 6 press and release, 7 press and release on playfield tile
-//   (x % 17, y % 17).
+//   keys (the number keys and the modifiers of group control among them),
+//   6 press and release, 7 press on playfield tile (x0 % 17, y0 % 17) and
+//   release on the tile (x1 % 17, y1 % 17) further on, where x0 and y0 are
+//   the low bytes of x and y and x1 and y1 their high bytes: a click when
+//   those are 0, a dragged box otherwise.
 // Events that would end the process (q, the menu's exit button) are left
 // out. Between inputs the world and the screen are put back as they started.
 #include <SDL.h>
@@ -77,13 +80,16 @@ void Reset()
         for (int x = 0; x < map.width; ++x) map.CellAt(x, y)->occupant = -1;
     }
     map.scrollX = map.scrollY = 0;
+    // The data's switch of group control is kept; everything else starts anew.
+    const bool groupControl = g_input->groupControl;
     *g_input = CInputState();
+    g_input->groupControl = groupControl;
     for (auto& [window, visible] : g_startVisibility) {
         window->visible = visible;
         if (auto* button = dynamic_cast<CButton*>(window)) button->pressed = false;
         if (auto* panel = dynamic_cast<CUnitInfoPanel*>(window)) {
             panel->shownUnit = -1;
-            panel->unitName[0] = panel->healthText[0] = '\0';
+            panel->unitName[0] = panel->healthText[0] = panel->countText[0] = '\0';
         }
     }
 }
@@ -105,7 +111,9 @@ void PlayEvent(const SDL_Event& event)
 
 void PlayRecord(const std::uint8_t* record)
 {
-    static const int kGameKeys[] = {SDLK_a, SDLK_m, SDLK_s, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_F5, SDLK_F6};
+    static const int kGameKeys[] = {SDLK_a,  SDLK_m,      SDLK_s,     SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT,
+                                    SDLK_F5, SDLK_F6,     SDLK_1,     SDLK_2,  SDLK_3,    SDLK_9,    SDLK_LSHIFT,
+                                    SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL};
     const int kind = record[0] % 8;
     const int button = record[0] / 8 % 8;
     const int x = record[1] | record[2] << 8;
@@ -128,10 +136,12 @@ void PlayRecord(const std::uint8_t* record)
         break;
     default: {
         const SDL_Rect field = WindowRect("playfield");
-        const int px = field.x + (x % kTileRange) * kTilePixels + kTilePixels / 2;
-        const int py = field.y + (y % kTileRange) * kTilePixels + kTilePixels / 2;
-        PlayEvent(MouseButtonEvent(true, px, py, button));
-        PlayEvent(MouseButtonEvent(false, px, py, button));
+        const int column = record[1] % kTileRange;
+        const int row = record[3] % kTileRange;
+        auto centre = [](int origin, int tile) { return origin + tile * kTilePixels + kTilePixels / 2; };
+        PlayEvent(MouseButtonEvent(true, centre(field.x, column), centre(field.y, row), button));
+        PlayEvent(MouseButtonEvent(false, centre(field.x, column + record[2] % kTileRange),
+                                   centre(field.y, row + record[4] % kTileRange), button));
         break;
     }
     }

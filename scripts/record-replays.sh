@@ -10,6 +10,6 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=build-replays
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build "$build" --parallel 4 --target dunmarch dunmarch-replay e2e_close_request game_data > /dev/null
+cmake --build "$build" --parallel 4 --target dunmarch dunmarch-replay e2e_close_request game_data classic_data > /dev/null
 python3 -B tests/e2e/record_replays.py --game "$build/dunmarch" --replay "$build/dunmarch-replay" \
   --run-dir "$build" --close-request "$build/tests/e2e/e2e_close_request" --out tests/replays

@@ -10,8 +10,10 @@
 #include "gfx/Font.h"
 #include "ui/Buttons.h"
 #include "ui/GameGlobals.h"
+#include "ui/GroupControl.h"
 #include "ui/InputState.h"
 #include "ui/Window.h"
+#include "world/World.h"
 
 namespace {
 
@@ -23,14 +25,16 @@ constexpr const char* kTestText = "ABCDEFGHIJKabcdefghijk";
 struct KeyBinding;
 using KeyAction = void (*)(const KeyBinding& binding, const SDL_KeyboardEvent& key);
 
-/// One key: what it does, with the button or scroll axis it acts on.
+/// One key: what it does, with the button, scroll axis, group or modifier
+/// it acts on.
 struct KeyBinding
 {
     SDLKey symbol;                         ///< the key, whatever the modifiers
     KeyAction act;                         ///< run on key-down and on key-up
     const char* button;                    ///< shortcut keys: the button clicked
     std::int32_t CInputState::* axis;      ///< arrow keys: the scroll axis set
-    std::int32_t direction;                ///< arrow keys: the value while held
+    std::int32_t direction;                ///< arrow keys: the value while held; number keys: the group
+    bool CInputState::* held = nullptr;    ///< shift and control: the flag kept while down
 };
 
 void ClickButton(const KeyBinding& binding, const SDL_KeyboardEvent&)
@@ -53,6 +57,27 @@ void Scroll(const KeyBinding& binding, const SDL_KeyboardEvent& key)
     if (g_input) g_input->*binding.axis = key.state == SDL_PRESSED ? binding.direction : 0;
 }
 
+// Group control follows shift and control from their own key events rather
+// than from an event's modifier bits: those events are what a replay
+// records, so a replayed click sees the same keys held.
+void HoldModifier(const KeyBinding& binding, const SDL_KeyboardEvent& key)
+{
+    if (g_input && g_input->groupControl) g_input->*binding.held = key.state == SDL_PRESSED;
+}
+
+/// A number key on its way down: with control or shift (which browsers let
+/// through where they keep control with a digit) it keeps the selection as
+/// that group, alone it selects the group again.
+void GroupKey(const KeyBinding& binding, const SDL_KeyboardEvent& key)
+{
+    if (!g_input || !g_input->groupControl || !g_world || key.state != SDL_PRESSED) return;
+    if (g_input->ctrlHeld || g_input->shiftHeld) {
+        StoreGroup(*g_input, binding.direction);
+    } else {
+        RecallGroup(*g_world, *g_input, binding.direction);
+    }
+}
+
 void Redraw(const KeyBinding&, const SDL_KeyboardEvent&)
 {
     RedrawScreen();
@@ -66,7 +91,8 @@ void DrawTestText(const KeyBinding&, const SDL_KeyboardEvent&)
 // Only the arrows look at the key's state. Every other binding acts on the
 // key-down and again on the key-up of one keystroke, so "s" stops twice and
 // F5 redraws twice: the game's keys are meant to answer that way, so do not
-// add a key-down filter here.
+// add a key-down filter here. The number keys of group control are new and
+// act on the way down only, so that a press stores or recalls once.
 const KeyBinding kKeyBindings[] = {
     {SDLK_a, ClickButton, "btnattack", nullptr, 0},
     {SDLK_m, ClickButton, "btnmove", nullptr, 0},
@@ -78,6 +104,19 @@ const KeyBinding kKeyBindings[] = {
     {SDLK_LEFT, Scroll, nullptr, &CInputState::scrollDx, -1},
     {SDLK_F5, Redraw, nullptr, nullptr, 0},
     {SDLK_F6, DrawTestText, nullptr, nullptr, 0},
+    {SDLK_1, GroupKey, nullptr, nullptr, 0},
+    {SDLK_2, GroupKey, nullptr, nullptr, 1},
+    {SDLK_3, GroupKey, nullptr, nullptr, 2},
+    {SDLK_4, GroupKey, nullptr, nullptr, 3},
+    {SDLK_5, GroupKey, nullptr, nullptr, 4},
+    {SDLK_6, GroupKey, nullptr, nullptr, 5},
+    {SDLK_7, GroupKey, nullptr, nullptr, 6},
+    {SDLK_8, GroupKey, nullptr, nullptr, 7},
+    {SDLK_9, GroupKey, nullptr, nullptr, 8},
+    {SDLK_LSHIFT, HoldModifier, nullptr, nullptr, 0, &CInputState::shiftHeld},
+    {SDLK_RSHIFT, HoldModifier, nullptr, nullptr, 0, &CInputState::shiftHeld},
+    {SDLK_LCTRL, HoldModifier, nullptr, nullptr, 0, &CInputState::ctrlHeld},
+    {SDLK_RCTRL, HoldModifier, nullptr, nullptr, 0, &CInputState::ctrlHeld},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ui/GameGlobals.h"
 #include "ui/InputState.h"
 #include "ui/Window.h"
+#include "units/GroupMoves.h"
 #include "units/Unit.h"
 #include "world/World.h"
 
@@ -181,6 +182,7 @@ void RunTurn(const FrameClock& clock, CEventSource& events, void (*redraw)())
     }
     ScrollStep();
     UnitStep();
+    if (g_world) GroupMoveStep(*g_world);
 #ifdef DUNMARCH_INSTRUMENT
     CountTurn();
 #endif

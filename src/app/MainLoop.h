@@ -52,7 +52,8 @@ void ScrollStep();
 void UnitStep();
 /// The same walk with another per-unit update; a seam for tests.
 void UnitStep(bool (*update)(CUnit& unit));
-/// One turn of the main loop: pace, at most one event, scroll, units. A
+/// One turn of the main loop: pace, at most one event, scroll, units and
+/// the group moves under way (none without group control). A
 /// turn without an event calls redraw, which a replay run without a
 /// picture leaves out.
 void RunTurn(const FrameClock& clock = kSdlClock, CEventSource& events = SdlEvents(),

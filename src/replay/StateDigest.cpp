@@ -64,6 +64,31 @@ void AddWorld(CDigest& digest, const CWorld& world)
     }
 }
 
+void AddUnitList(CDigest& digest, const std::vector<std::int32_t>& units)
+{
+    digest.AddU32(std::uint32_t(units.size()));
+    for (const std::int32_t index : units) digest.AddI32(index);
+}
+
+void AddGroupControl(CDigest& digest, const CInputState& input, const CWorld* world)
+{
+    if (world) {
+        digest.AddU32(std::uint32_t(world->groupMoves.size()));
+        for (const GroupMove& move : world->groupMoves) {
+            AddUnitList(digest, move.members);
+            AddUnitList(digest, move.waited);
+            digest.AddI32(move.goalX);
+            digest.AddI32(move.goalY);
+        }
+    }
+    AddUnitList(digest, input.alsoSelected);
+    for (const std::vector<std::int32_t>& group : input.groups) AddUnitList(digest, group);
+    digest.AddBool(input.shiftHeld);
+    digest.AddBool(input.ctrlHeld);
+    digest.AddI32(input.pressX);
+    digest.AddI32(input.pressY);
+}
+
 /// The window and its descendants, parents first, in child order.
 void AddWindows(CDigest& digest, const CWindow& window)
 {
@@ -86,6 +111,9 @@ std::uint64_t StateDigest()
         digest.AddI32(g_input->pendingOrder);
         digest.AddI32(g_input->scrollDx);
         digest.AddI32(g_input->scrollDy);
+        // Group control's state goes in only where the data switches it on,
+        // so that a game without it keeps the digests it always had.
+        if (g_input->groupControl) AddGroupControl(digest, *g_input, g_world);
     }
     if (g_root) AddWindows(digest, *g_root);
     return digest.Value();

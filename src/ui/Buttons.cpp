@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "ui/GameGlobals.h"
+#include "ui/GroupControl.h"
 #include "ui/InputState.h"
-#include "units/Unit.h"
 #include "world/World.h"
 
 namespace {
@@ -62,7 +62,7 @@ void ShowMenu()
 {
     SetMenuVisible(true);
     if (!g_input) return;
-    if (g_input->selectedUnit >= 0 && g_world) g_world->DeselectUnit(g_input->selectedUnit);
+    if (g_world) SetSelection(*g_world, *g_input, {});
     g_input->selectedUnit = -1;
 }
 
@@ -94,7 +94,7 @@ CCommandButton::CCommandButton(SDL_Surface* target, int orderCode) : CButton(tar
 void CCommandButton::OnRelease()
 {
     if (!g_input || g_input->selectedUnit < 0 || !g_world) return;
-    if (CUnit* unit = g_world->GetUnit(g_input->selectedUnit)) unit->GiveOrder(orderCode, 0, 0);
+    OrderSelection(*g_world, *g_input, orderCode, 0, 0);
 }
 
 CSpawnButton::CSpawnButton(SDL_Surface* target, int spawnType, int spawnX, int spawnY)

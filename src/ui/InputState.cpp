@@ -4,7 +4,18 @@
 #include "ui/GameGlobals.h"
 #include "world/World.h"
 
-CInputState::CInputState() : selectedUnit(-1), pendingOrder(0), scrollDx(0), scrollDy(0) {}
+CInputState::CInputState()
+    : selectedUnit(-1),
+      pendingOrder(0),
+      scrollDx(0),
+      scrollDy(0),
+      groupControl(false),
+      shiftHeld(false),
+      ctrlHeld(false),
+      pressX(-1),
+      pressY(-1)
+{
+}
 
 bool CInputState::SpawnUnit(int typeIndex, int x, int y)
 {

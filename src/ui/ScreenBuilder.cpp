@@ -7,6 +7,7 @@
 #include "gfx/TileMap.h"
 #include "ui/Buttons.h"
 #include "ui/GameGlobals.h"
+#include "ui/GroupControl.h"
 #include "ui/InputState.h"
 #include "ui/MinimapPanel.h"
 #include "ui/Playfield.h"
@@ -89,4 +90,5 @@ void BuildScreen()
     g_font->Load(kFontFile);
 
     g_input = new CInputState;
+    g_input->groupControl = ReadGroupControl(kWindowFile);
 }

@@ -1,8 +1,9 @@
-// The player's selection of a unit: the unit's flag, the info panel and the
-// type's order buttons. Members of the world and the unit type, defined here
-// because their work is a user-interface matter.
+// The player's selection of a unit or of several: the units' flags, the info
+// panel and the order buttons. Members of the world and the unit type,
+// defined here because their work is a user-interface matter.
 #include "defs/BoundedText.h"
 #include "ui/GameGlobals.h"
+#include "ui/GroupControl.h"
 #include "ui/InputState.h"
 #include "ui/UnitInfoPanel.h"
 #include "world/UnitType.h"
@@ -49,6 +50,7 @@ bool CWorld::SelectUnit(int index)
         panel->shownUnit = index;
         CopyText(panel->unitName, type ? type->name : "");
         FormatText(panel->healthText, "%i/%i", int(unit->health), type ? int(type->maxhealth) : 0);
+        panel->countText[0] = '\0';
     }
     if (type) type->ShowActionButtons(g_root);
     return true;
@@ -64,6 +66,34 @@ bool CWorld::DeselectUnit(int index)
         panel->shownUnit = -1;
         panel->unitName[0] = '\0';
         panel->healthText[0] = '\0';
+        panel->countText[0] = '\0';
+    }
+    return true;
+}
+
+bool CWorld::SelectUnits(std::span<const int> indices)
+{
+    if (indices.empty() || !SelectUnit(indices.front())) return false;
+    const CUnitType* first = GetType(GetUnit(indices.front())->typeIndex);
+    int count = 1;
+    bool shared[kActionButtonCount];
+    for (int row = 0; row < kActionButtonCount; ++row) shared[row] = first && first->actionbuttons[row] != 0;
+    for (const int index : indices.subspan(1)) {
+        CUnit* unit = GetUnit(index);
+        if (!unit) continue;
+        unit->selected = true;
+        ++count;
+        const CUnitType* type = GetType(unit->typeIndex);
+        for (int row = 0; row < kActionButtonCount; ++row) shared[row] = shared[row] && type && type->actionbuttons[row] != 0;
+    }
+    // The first unit's type showed its buttons; those another selected
+    // type lacks go again, so that every button shown works for all.
+    for (int row = 0; row < kActionButtonCount; ++row) {
+        if (shared[row] || !first || first->actionbuttons[row] == 0 || !g_root) continue;
+        if (CWindow* button = g_root->FindByName(kActionButtonNames[row])) button->visible = false;
+    }
+    if (count > 1) {
+        if (CUnitInfoPanel* panel = FindInfoPanel()) FormatText(panel->countText, "%i units", count);
     }
     return true;
 }
@@ -72,5 +102,5 @@ void CWorld::DropSelection(int index)
 {
     CUnit* unit = GetUnit(index);
     if (unit && unit->selected) DeselectUnit(index);
-    if (g_input && g_input->selectedUnit == index) g_input->selectedUnit = -1;
+    if (g_input) ForgetUnit(*this, *g_input, index);
 }

@@ -1,4 +1,5 @@
-// The unit info panel: the shown unit's type picture, its name and health.
+// The unit info panel: the shown unit's type picture, its name and health,
+// and the number of selected units.
 #include "ui/UnitInfoPanel.h"
 
 #include "gfx/Font.h"
@@ -13,7 +14,7 @@ constexpr int kTextTop = 98;
 }  // namespace
 
 CUnitInfoPanel::CUnitInfoPanel(SDL_Surface* target)
-    : CWindow(target), shownUnit(-1), unitName{}, healthText{}
+    : CWindow(target), shownUnit(-1), unitName{}, healthText{}, countText{}
 {
 }
 
@@ -31,4 +32,5 @@ void CUnitInfoPanel::Draw()
     if (!g_font) return;
     g_font->DrawText(target, left + kTextLeft, top + kTextTop, unitName);
     g_font->DrawText(target, left + kTextLeft, top + kTextTop + g_font->glyphHeight, healthText);
+    g_font->DrawText(target, left + kTextLeft, top + kTextTop + 2 * g_font->glyphHeight, countText);
 }

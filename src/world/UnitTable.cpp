@@ -30,6 +30,8 @@ bool CWorld::RemoveUnit(int index)
     if (!GetUnit(index)) return true;
     // The selection goes first, so that no free slot is ever the selected unit.
     DropSelection(index);
+    // Nor a member of a group move, which a new unit in the slot is not.
+    LeaveGroupMoves(*this, std::span<const int>(&index, 1));
     CUnit& unit = units[std::size_t(index)];
     unit.Leave();
     unit.typeIndex = -1;

@@ -4,9 +4,11 @@
 
 #include <deque>
 #include <istream>
+#include <span>
 #include <vector>
 
 #include "gfx/ImagePalette.h"
+#include "units/GroupMoves.h"
 #include "units/Unit.h"
 
 class CTileMap;
@@ -41,6 +43,9 @@ public:
     /// Selection of a unit by the player (defined with the user interface).
     bool SelectUnit(int index);
     bool DeselectUnit(int index);
+    /// Selects several live units: the first shown, the order buttons
+    /// those that every one's type has (defined with the user interface).
+    bool SelectUnits(std::span<const int> indices);
     /// Drops the player's selection of a unit that is leaving the world.
     void DropSelection(int index);
 
@@ -49,4 +54,5 @@ public:
     std::vector<CUnit> units;           ///< the unit table; slot = unit index
     std::vector<CUnitType*> unitTypes;  ///< slot = typeid; null: no type; owned
     std::deque<int> freeSlots;          ///< free unit indices, used as a stack
+    std::vector<GroupMove> groupMoves;  ///< move orders given to groups, still under way
 };

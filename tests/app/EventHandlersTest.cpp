@@ -10,6 +10,7 @@
 #include "app/EventHandlers.h"
 
 #include "ui/GameScreenFixture.h"
+#include "ui/GroupControl.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ TEST_P(HandlersWithoutAGlobalTest, ActOnlyOnWhatIsThere)
     Unit(index).GiveOrder(ORDER_MOVE, 6, 3);
     c.clear();
 
-    for (SDLKey key : {SDLK_F5, SDLK_m, SDLK_s}) {
+    for (SDLKey key : {SDLK_F5, SDLK_m, SDLK_s, SDLK_3, SDLK_LSHIFT}) {
         Hit(key, true);
         Hit(key, false);
     }
@@ -251,5 +252,45 @@ TEST_P(HandlersWithoutAGlobalTest, ActOnlyOnWhatIsThere)
 
 INSTANTIATE_TEST_SUITE_P(Missing, HandlersWithoutAGlobalTest, ::testing::ValuesIn(kMissingGlobals),
                          [](const auto& info) { return std::string(info.param.missing); });
+
+TEST_F(EventHandlersTest, ControlOrShiftWithANumberKeepsTheGroupAndTheNumberAloneRecallsIt)
+{
+    input->groupControl = true;
+    const int a = SpawnTank(1, 1);
+    const int b = SpawnTank(2, 1);
+    struct Case { SDLKey modifier; SDLKey number; int group; };
+    const Case cases[] = {{SDLK_LCTRL, SDLK_3, 2}, {SDLK_RCTRL, SDLK_1, 0}, {SDLK_LSHIFT, SDLK_9, 8},
+                          {SDLK_RSHIFT, SDLK_5, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.number));
+        SetSelection(*world, *input, {a, b});
+        Hit(c.modifier, true);
+        Hit(c.number, true);
+        Hit(c.number, false);
+        Hit(c.modifier, false);
+        EXPECT_EQ(input->groups[std::size_t(c.group)], (std::vector<std::int32_t>{a, b}));
+
+        SetSelection(*world, *input, {});
+        Hit(c.number, true);
+        EXPECT_EQ(SelectedUnits(*input), (std::vector<int>{a, b}));
+        // The key-up does not act again: a second recall would centre the view.
+        SetSelection(*world, *input, {a});
+        Hit(c.number, false);
+        EXPECT_EQ(SelectedUnits(*input), std::vector<int>{a});
+    }
+}
+
+TEST_F(EventHandlersTest, WithoutGroupControlNumbersAndModifiersDoNothing)
+{
+    const int a = SelectTank(1, 1);
+    input->groups[2] = {a};
+    Hit(SDLK_LCTRL, true);
+    Hit(SDLK_LSHIFT, true);
+    EXPECT_FALSE(input->ctrlHeld);
+    EXPECT_FALSE(input->shiftHeld);
+    SetSelection(*world, *input, {});
+    Hit(SDLK_3, true);
+    EXPECT_EQ(input->selectedUnit, -1);
+}
 
 }  // namespace

@@ -484,9 +484,11 @@ def launcher_plays_a_replay_on_the_map_and_data_it_was_recorded_with(options):
     with Installation(options) as installation:
         work = os.path.join(installation.root, "work")
         installed = os.path.join(installation.prefix, "share", "dunmarch", "data")
-        shutil.copytree(installed, os.path.join(work, "mod", "data"))
-        # The golden replay was made on the default map, here a map file of
-        # its own in a data folder of its own, both named from work.
+        # The golden replay was made on the default map and the data as it
+        # reads without the keys added since, here a map file of its own in a
+        # data folder of its own, both named from work.
+        classic = os.path.join(installation.options.run_dir, replay_tests.CLASSIC_FOLDER, "data")
+        shutil.copytree(classic, os.path.join(work, "mod", "data"))
         shutil.copy(os.path.join(installed, "map.gem"), os.path.join(work, "jam map.gem"))
         shutil.copy(replay_tests.GOLDEN_JAM, os.path.join(work, "jam.replay"))
         display = VirtualDisplay()

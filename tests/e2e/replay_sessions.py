@@ -172,7 +172,32 @@ def menu(options, extra_env=None):
         check(status == 0, "Exit ended the game with status %d" % status)
 
 
+def group_move(options, extra_env=None):
+    """Three tanks taken with a box, kept as group 2, dropped and brought
+    back with 2, then sent to one tile: they spread around it."""
+    import group_tests
+    with Session(options, extra_env) as game:
+        play = Play(game, options)
+        tanks = group_tests.posts(play, 3)
+        placed = group_tests.place_tanks(play, tanks)
+        xs = [t[0] for t in tanks]
+        ys = [t[1] for t in tanks]
+        group_tests.drag(play, (min(xs), min(ys)), (max(xs), max(ys)))
+        group_tests.expect_marked(play, placed, tanks, tanks, "the box to select the three tanks")
+        game.key("ctrl+2")
+        play.click_tile(tanks[0], mouse_button=3)
+        game.key("2")
+        group_tests.expect_marked(play, placed, tanks, tanks, "2 to bring the group back")
+        game.key("m")
+        play.click_tile(TANK_SPAWN)
+        time.sleep(SETTLE_SECONDS)
+        _quit_with_key(game)
+
+
+# Recorded with one-unit selection: the data without group control.
 SESSIONS = [build_units, jam, attack_kills, scrolling, menu]
+# Recorded with the shipped data, into the groups folder.
+GROUP_SESSIONS = [group_move]
 
 
 def record(session, options, path):

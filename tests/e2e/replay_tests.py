@@ -15,6 +15,9 @@ from harness import VirtualDisplay, check, wait_until
 GOLDEN_JAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "replays", "jam.replay")
 # Long enough for 25 turns at the game's pace of one every 20 ms.
 PAUSE_WATCHED_SECONDS = 0.5
+# The golden replays were recorded with one-unit selection; the build keeps
+# that data, without the group control key, in this folder of the run folder.
+CLASSIC_FOLDER = "classic"
 CAPTION = re.compile(r"^Dunmarch replay: turn (\d+) of (\d+)( \((paused|end)\))?$")
 
 
@@ -39,7 +42,8 @@ def recorded_jam_replays_to_its_end_digest(options):
 
 def replay_window_pauses_and_steps(options):
     display = VirtualDisplay()
-    player = subprocess.Popen([options.replay, GOLDEN_JAM], cwd=options.run_dir, env=display.env(),
+    player = subprocess.Popen([options.replay, GOLDEN_JAM], cwd=os.path.join(options.run_dir, CLASSIC_FOLDER),
+                              env=display.env(),
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
         def caption():

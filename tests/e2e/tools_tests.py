@@ -12,6 +12,7 @@ import tempfile
 import zlib
 
 import harness
+import replay_tests
 from harness import check
 
 GOLDEN_JAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "replays", "jam.replay")
@@ -39,9 +40,11 @@ def run_tool(options, name, *args, cwd):
 
 
 def copy_data(options, folder):
-    """The built data's files (not its maps/) as the data folder folder."""
+    """The built data's files (not its maps/) as the data folder folder, as
+    they read without the keys added since the golden replays were made, so
+    that the golden jam replay plays on them."""
     os.makedirs(folder)
-    source = os.path.join(options.run_dir, "data")
+    source = os.path.join(options.run_dir, replay_tests.CLASSIC_FOLDER, "data")
     for name in os.listdir(source):
         if os.path.isfile(os.path.join(source, name)):
             shutil.copy(os.path.join(source, name), folder)

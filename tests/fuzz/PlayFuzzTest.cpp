@@ -8,6 +8,8 @@
 
 #include "robustness/HeadlessGame.h"
 #include "ui/GameGlobals.h"
+#include "ui/GroupControl.h"
+#include "ui/InputState.h"
 #include "units/Orders.h"
 #include "world/UnitType.h"
 #include "world/World.h"
@@ -24,8 +26,11 @@ using Input = std::vector<std::uint8_t>;
 constexpr int kIdleTurns = 4;           // 1 + x % 16 turns with no event
 constexpr int kGameKey = 5;             // x picks the key; a = 0, down when y is even
 constexpr int kLeftClick = 8 + 6;       // press and release at (x, y)
-constexpr int kLeftClickOnTile = 8 + 7; // press and release on playfield tile (x, y)
+constexpr int kLeftClickOnTile = 8 + 7; // press on playfield tile (x, y), release (x >> 8, y >> 8) tiles on
+constexpr int kRightClickOnTile = 24 + 7;
 constexpr int kKeyA = 0;
+constexpr int kKey3 = 11;
+constexpr int kKeyLeftControl = 15;
 constexpr int kLongestIdle = 15;
 constexpr int kTankSpawn = 5;           // "New tank" puts its tank on tile (5, 5)
 
@@ -33,6 +38,14 @@ void AddRecord(Input& input, int kind, int x, int y)
 {
     input.insert(input.end(), {std::uint8_t(kind), std::uint8_t(x), std::uint8_t(x >> 8),
                                std::uint8_t(y), std::uint8_t(y >> 8)});
+}
+
+/// libFuzzer initializes a target once a process; so do these tests, in
+/// whatever order and number they run.
+void InitializeOnce()
+{
+    static const bool initialized = [] { return LLVMFuzzerInitialize(nullptr, nullptr) == 0; }();
+    ASSERT_TRUE(initialized);
 }
 
 void Play(const Input& input)
@@ -60,7 +73,7 @@ Input TankAttacksItself()
 
 TEST(PlayFuzzTarget, AnInputAfterOneThatRemovedAUnitStartsClean)
 {
-    LLVMFuzzerInitialize(nullptr, nullptr);
+    InitializeOnce();
     ASSERT_NE(g_world->GetType(0), nullptr);
 
     Play(TankAttacksItself());
@@ -73,6 +86,33 @@ TEST(PlayFuzzTarget, AnInputAfterOneThatRemovedAUnitStartsClean)
     AddRecord(idle, kIdleTurns, 0, 0);
     Play(idle);
     EXPECT_TRUE(g_world->units.empty());
+}
+
+TEST(PlayFuzzTarget, DragsBoxesAndKeepsGroupsAndTheNextInputStartsWithout)
+{
+    InitializeOnce();
+    ASSERT_TRUE(g_input->groupControl) << "the shipped data switches group control on";
+    const SDL_Rect button = WindowRect("btnnewtank");
+    Input input;
+    AddRecord(input, kLeftClick, button.x + button.w / 2, button.y + button.h / 2);
+    // A box from tile (4, 4) to (6, 6) around the new tank, then ctrl+3.
+    AddRecord(input, kLeftClickOnTile, 4 | 2 << 8, 4 | 2 << 8);
+    AddRecord(input, kGameKey, kKeyLeftControl, 0);
+    AddRecord(input, kGameKey, kKey3, 0);
+    AddRecord(input, kGameKey, kKeyLeftControl, 1);
+    AddRecord(input, kRightClickOnTile, 1, 1);
+    AddRecord(input, kGameKey, kKey3, 0);
+    Play(input);
+    ASSERT_EQ(g_world->units.size(), 1u);
+    EXPECT_EQ(g_input->groups[2], std::vector<std::int32_t>{0});
+    EXPECT_EQ(SelectedUnits(*g_input), std::vector<int>{0});
+
+    Input idle;
+    AddRecord(idle, kIdleTurns, 0, 0);
+    Play(idle);
+    EXPECT_TRUE(g_input->groupControl);
+    EXPECT_TRUE(g_input->groups[2].empty());
+    EXPECT_EQ(g_input->selectedUnit, -1);
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ const Change kChanges[] = {
     {"the scroll direction", [](DigestGame& g) { g.input.scrollDy = -1; }},
     {"the menu shown", [](DigestGame& g) { g.menu.visible = true; }},
     {"a button held down", [](DigestGame& g) { g.button.pressed = true; }},
+    {"group control switched on", [](DigestGame& g) { g.input.groupControl = true; }},
+
 };
 
 class StateDigestChangeTest : public ::testing::TestWithParam<Change>
@@ -60,6 +62,41 @@ TEST_P(StateDigestChangeTest, ChangesTheDigest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StateDigestChangeTest, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return CaseTestName(info.index, info.param.behaviour); });
+
+/// With group control on, the selection set, the groups, the held keys
+/// and a press on the map decide what comes next, so each moves the
+/// digest; without it they are no state of the game and leave it alone.
+const Change kGroupChanges[] = {
+    {"another selected unit", [](DigestGame& g) { g.input.alsoSelected.push_back(1); }},
+    {"a kept group", [](DigestGame& g) { g.input.groups[2].push_back(0); }},
+    {"a group kept on another key", [](DigestGame& g) { g.input.groups[3].push_back(0); }},
+    {"shift held", [](DigestGame& g) { g.input.shiftHeld = true; }},
+    {"control held", [](DigestGame& g) { g.input.ctrlHeld = true; }},
+    {"a press on the map", [](DigestGame& g) { g.input.pressX = g.input.pressY = 7; }},
+    {"a group move under way", [](DigestGame& g) { g.test.world.groupMoves.push_back(GroupMove{{0, 1}, {0, 0}, 5, 0}); }},
+};
+
+class StateDigestGroupTest : public ::testing::TestWithParam<Change>
+{
+};
+
+TEST_P(StateDigestGroupTest, ChangesTheDigestOnlyWithGroupControl)
+{
+    for (const bool on : {false, true}) {
+        DigestGame game;
+        game.input.groupControl = on;
+        const std::uint64_t before = StateDigest();
+        GetParam().apply(game);
+        if (on) {
+            EXPECT_NE(StateDigest(), before);
+        } else {
+            EXPECT_EQ(StateDigest(), before);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StateDigestGroupTest, ::testing::ValuesIn(kGroupChanges),
                          [](const auto& info) { return CaseTestName(info.index, info.param.behaviour); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gfx/TileMap.h"
+#include "ui/GroupControl.h"
 #include "ui/InputState.h"
 #include "ui/UnitInfoPanel.h"
 #include "ui/Window.h"
@@ -69,7 +70,8 @@ void CheckUnits(const CWorld& world, const CInputState* input, std::vector<std::
         if (unit.direction < 0 || unit.direction >= kNoStep) {
             faults.push_back(Slot(slot) + " faces " + std::to_string(unit.direction));
         }
-        const bool selected = input && input->selectedUnit == slot;
+        const std::vector<int> chosen = input ? SelectedUnits(*input) : std::vector<int>{};
+        const bool selected = std::find(chosen.begin(), chosen.end(), slot) != chosen.end();
         if (unit.selected != selected) {
             faults.push_back(Slot(slot) + (unit.selected ? " is marked selected but is not the selection"
                                                          : " is the selection but not marked selected"));
@@ -122,8 +124,18 @@ void CheckFreeSlots(const CWorld& world, std::vector<std::string>& faults)
 void CheckReferences(const CWorld& world, const CInputState* input, CWindow* root,
                      std::vector<std::string>& faults)
 {
-    if (input && input->selectedUnit != -1 && !IsLive(world, input->selectedUnit)) {
-        faults.push_back("the selection names " + Slot(input->selectedUnit) + ", which is not a live unit");
+    if (input) {
+        for (const int index : SelectedUnits(*input)) {
+            if (!IsLive(world, index)) faults.push_back("the selection names " + Slot(index) + ", which is not a live unit");
+        }
+        for (std::size_t group = 0; group < input->groups.size(); ++group) {
+            for (const int index : input->groups[group]) {
+                if (!IsLive(world, index)) {
+                    faults.push_back("group " + std::to_string(group + 1) + " names " + Slot(index) +
+                                     ", which is not a live unit");
+                }
+            }
+        }
     }
     auto* panel = root ? dynamic_cast<CUnitInfoPanel*>(root->FindByName("unitinfo")) : nullptr;
     if (panel && panel->shownUnit != -1 && !IsLive(world, panel->shownUnit)) {

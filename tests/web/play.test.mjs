@@ -110,6 +110,54 @@ test('a tank is made on its tile, selected, moved, deselected, and Exit ends the
   assert.ok(!game.lines.some((line) => line.includes('copying canvas data to memory')));
 }));
 
+test('a dragged box selects two tanks, shift with a number keeps them and the number brings them back',
+  () => WithGame(async (game) => {
+    const spawn = TileRect(TANK_SPAWN);
+    const post = { column: TANK_SPAWN.column + 3, row: TANK_SPAWN.row };
+    const target = TileRect(post);
+    const empty = await Screenshot(game);
+    const emptySpawn = Region(empty, spawn);
+    const emptyTarget = Region(empty, target);
+    await ClickScreen(game, Middle(layout.btnnewtank));
+    await WaitForRegion(game, spawn, (pixels) => ChangedPixels(emptySpawn, pixels) > 100, 'a tank on its spawn tile');
+    await ClickScreen(game, Middle(spawn));
+    await game.page.keyboard.press('m');
+    await ClickScreen(game, Middle(target));
+    await WaitFor(async () => {
+      const shot = await Screenshot(game);
+      return ChangedPixels(emptySpawn, Region(shot, spawn)) === 0 && ChangedPixels(emptyTarget, Region(shot, target)) > 100;
+    }, 'the tank on its post');
+    await ClickScreen(game, Middle(TileRect({ column: 1, row: 10 })), 'right');
+    await ClickScreen(game, Middle(layout.btnnewtank));
+    const placed = await WaitForRegion(game, spawn, (pixels) => ChangedPixels(emptySpawn, pixels) > 100,
+      'a second tank on the spawn tile');
+    const unmarked = [Region(await Screenshot(game), spawn), Region(await Screenshot(game), target)];
+    const marked = async () => {
+      const shot = await Screenshot(game);
+      return [spawn, target].map((rect, i) => ChangedPixels(unmarked[i], Region(shot, rect)) > 20);
+    };
+    assert.ok(placed);
+
+    // The box, drawn white from the press to the pointer while the button is held.
+    const from = Middle(TileRect({ column: TANK_SPAWN.column - 1, row: TANK_SPAWN.row - 1 }));
+    const to = Middle(TileRect({ column: post.column + 1, row: post.row + 1 }));
+    const page = (point) => [game.origin.x + point.x * game.scale, game.origin.y + point.y * game.scale];
+    await game.page.mouse.move(...page(from));
+    await game.page.mouse.down();
+    await game.page.mouse.move(...page(to), { steps: 4 });
+    await WaitForRegion(game, { x: from.x, y: from.y, w: to.x - from.x + 1, h: 1 },
+      (pixels) => pixels.every((pixel) => pixel.every((value) => value >= 0xF0)), 'the box\'s top edge drawn white');
+    await game.page.mouse.up();
+    await WaitFor(async () => (await marked()).every(Boolean), 'both tanks selected by the box');
+
+    // Shift with 4 keeps the group (the browser keeps control with a digit).
+    await game.page.keyboard.press('Shift+Digit4');
+    await ClickScreen(game, Middle(TileRect({ column: 1, row: 10 })), 'right');
+    await WaitFor(async () => (await marked()).every((on) => !on), 'the selection dropped');
+    await game.page.keyboard.press('Digit4');
+    await WaitFor(async () => (await marked()).every(Boolean), 'both tanks selected again with 4');
+  }));
+
 test('a window with room for it shows the screen twice its size, crisp, and clicks hit the pixel under the mouse',
   () => WithGame(async (game) => {
     assert.equal(game.scale, 1);

@@ -1,10 +1,12 @@
 // Checking the window file: every window the screen builds must have its
-// section with its keys, and its image must hold its frames.
+// section with its keys, its image must hold its frames, and the
+// playfield's switch of group control, when written, must read.
 #include <SDL.h>
 
 #include "check/Checks.h"
 #include "check/KeyedFile.h"
 #include "check/SheetCheck.h"
+#include "ui/GroupControl.h"
 #include "ui/ScreenBuilder.h"
 #include "world/SheetKey.h"
 
@@ -44,6 +46,18 @@ void CheckWindow(const CheckContext& context, CKeyedFile& file, const char* name
     CheckSheet(context.findings, NamedAt{file.Name(), probe.line}, image, layout, true);
 }
 
+/// The playfield's optional switch of group control: when written, an integer.
+void CheckGroupControl(CKeyedFile& file)
+{
+    const int header = file.Section("playfield", false, "");
+    if (!header) return;
+    const KeyProbe probe = file.Probe(kGroupControlKey, false, header, "");
+    if (!probe.Found()) return;
+    std::int32_t value = 0;
+    ReadInt(file.Stream(), kGroupControlKey, value, false, kDefsComment);
+    file.CheckParsed(probe.line, kGroupControlKey, "an integer");
+}
+
 }  // namespace
 
 void CheckWindows(const CheckContext& context)
@@ -54,4 +68,5 @@ void CheckWindows(const CheckContext& context)
         return;
     }
     for (const ScreenWindow& window : ScreenWindows()) CheckWindow(context, file, window.name);
+    CheckGroupControl(file);
 }
