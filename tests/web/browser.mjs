@@ -70,10 +70,10 @@ export async function LaunchBrowser() {
 }
 
 /**
- * Opens the game in a new page and waits until it runs with its caption as
- * the title. Console errors and uncaught exceptions are collected in errors.
+ * Opens the page in a new tab. Console errors and uncaught exceptions are
+ * collected in errors, every console line in lines.
  */
-export async function OpenGame(context, url) {
+export async function OpenPage(context, url) {
   const page = await context.newPage();
   const errors = [];
   const lines = [];
@@ -83,8 +83,22 @@ export async function OpenGame(context, url) {
   });
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(url);
-  await page.waitForFunction(() => document.body.classList.contains('running') && document.title === 'Dunmarch');
-  return { page, errors, lines, ...(await Placement(page)) };
+  return { page, errors, lines };
+}
+
+/**
+ * Waits until the page runs a game with its caption as the title and has
+ * shown its first frame; the page's tab then serves as the game.
+ */
+export async function GameStarted(tab) {
+  await tab.page.waitForFunction(() => document.body.dataset.state === 'running' && document.title === 'Dunmarch' &&
+    document.body.dataset.firstFrame);
+  return Object.assign(tab, await Placement(tab.page));
+}
+
+/** Opens the game on a link that starts a map (the default one) right away. */
+export async function OpenGame(context, url, map = 'default') {
+  return GameStarted(await OpenPage(context, `${url}?map=${encodeURIComponent(map)}`));
 }
 
 /** Where the canvas shows in the page, and how many times enlarged. */

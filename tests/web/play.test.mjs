@@ -54,11 +54,13 @@ test('the page loads without console errors and draws the map and the panels', (
     assert.equal(BlackPixels(pixels), 0, `${name} is drawn over the whole of its window`);
     assert.ok(ColourCount(pixels) > 8, `${name} shows its picture, not a flat colour`);
   }
-  // Nothing but the canvas in the page, centred in the window.
+  // The canvas centred in the window, with nothing of the page over it:
+  // the start screen is gone, the toolbar keeps to the margin.
   const viewport = game.page.viewportSize();
   assert.deepEqual(game.origin, { x: (viewport.width - 640) / 2, y: (viewport.height - 480) / 2 });
-  assert.deepEqual(await game.page.evaluate(() => [...document.body.children].filter(
-    (element) => element.checkVisibility() && element.tagName !== 'SCRIPT').map((element) => element.id)), ['canvas']);
+  assert.equal(await game.page.locator('#start').isVisible(), false);
+  const toolbar = await game.page.locator('#toolbar').boundingBox();
+  assert.ok(toolbar.x + toolbar.width <= game.origin.x, 'the toolbar keeps to the margin left of the canvas');
 }));
 
 test('a tank is made on its tile, selected, moved, deselected, and Exit ends the game', () => WithGame(async (game) => {
@@ -143,9 +145,9 @@ test('mouse motion and events SDL 1.2 has no type for never reach the loop', () 
   // it would hold back the click behind it for a minute.
   await game.page.evaluate(() => {
     for (let i = 0; i < 1000; ++i) {
-      SDL.events.push({ type: 'mousemove', pageX: i % 640, pageY: 100 });
-      SDL.events.push({ type: 'wheel', deltaX: 0, deltaY: 1 });
-      SDL.events.push({ type: 'keypress', charCode: 120 });
+      currentGame.SDL.events.push({ type: 'mousemove', pageX: i % 640, pageY: 100 });
+      currentGame.SDL.events.push({ type: 'wheel', deltaX: 0, deltaY: 1 });
+      currentGame.SDL.events.push({ type: 'keypress', charCode: 120 });
     }
   });
   await ClickScreen(game, Middle(layout.btnnewtank));
@@ -168,7 +170,7 @@ test('the arrow keys scroll the map while held', () => WithGame(async (game) => 
 test('the first quit request is swallowed with a message, the second ends the game', () => WithGame(async (game) => {
   // A page has no close request of its own: push the one SDL makes of the
   // page's unload event.
-  const RequestQuit = () => game.page.evaluate(() => SDL.events.push({ type: 'unload' }));
+  const RequestQuit = () => game.page.evaluate(() => currentGame.SDL.events.push({ type: 'unload' }));
   await RequestQuit();
   await WaitFor(() => game.lines.includes('Quit event filtered out -- try again.'), 'the filter\'s message');
   await game.page.waitForTimeout(300);
