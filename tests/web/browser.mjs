@@ -117,13 +117,12 @@ export async function Resize(game, viewport) {
 }
 
 /**
- * A screenshot of the game's canvas as it shows in the page: RGBA pixels,
- * scale x scale of them for every pixel of the game's screen.
+ * The pixels of a PNG image, decoded by the page without colour management:
+ * { width, pixels } with the RGBA bytes, read as an image scale times the
+ * size of the game's.
  */
-export async function Screenshot(game) {
-  const size = { width: SCREEN.width * game.scale, height: SCREEN.height * game.scale };
-  const png = await game.page.screenshot({ clip: { ...game.origin, ...size } });
-  const rgba = await game.page.evaluate(async (base64) => {
+export async function PngPixels(page, png, scale = 1) {
+  const decoded = await page.evaluate(async (base64) => {
     const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
     const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
@@ -132,9 +131,19 @@ export async function Screenshot(game) {
     const bytes = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
     let text = '';
     for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-    return btoa(text);
+    return { width: bitmap.width, rgba: btoa(text) };
   }, png.toString('base64'));
-  return { width: size.width, scale: game.scale, pixels: Buffer.from(rgba, 'base64') };
+  return { width: decoded.width, scale, pixels: Buffer.from(decoded.rgba, 'base64') };
+}
+
+/**
+ * A screenshot of the game's canvas as it shows in the page: RGBA pixels,
+ * scale x scale of them for every pixel of the game's screen.
+ */
+export async function Screenshot(game) {
+  const size = { width: SCREEN.width * game.scale, height: SCREEN.height * game.scale };
+  const png = await game.page.screenshot({ clip: { ...game.origin, ...size } });
+  return PngPixels(game.page, png, game.scale);
 }
 
 /** The colour shown at a point of the screenshot, as [r, g, b]. */
