@@ -172,3 +172,23 @@ test('the fullscreen button enters and leaves fullscreen and says which it does'
   assert.deepEqual(game.errors, []);
   await game.page.close();
 });
+
+test('games played one after another in a page leave no finished instance behind but the last', async () => {
+  const tab = await OpenPage(browser.context, site.url);
+  const session = await browser.context.newCDPSession(tab.page);
+  const Alive = async () => {
+    await session.send('HeapProfiler.collectGarbage');
+    return tab.page.evaluate(() => window.games.filter((game) => game.deref()).length);
+  };
+  for (let played = 1; played <= 3; ++played) {
+    await tab.page.click('#play');
+    await GameStarted(tab);
+    await tab.page.evaluate(() => (window.games ??= []).push(new WeakRef(window.currentGame)));
+    await tab.page.keyboard.press('q');
+    await WaitFor(async () => (await State(tab)) === 'ended', 'the end of the game');
+  }
+  // The last game's canvas stays on show, dimmed, behind the start screen.
+  assert.equal(await Alive(), 1);
+  assert.deepEqual(tab.errors, []);
+  await tab.page.close();
+});
