@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const REPO = path.resolve(import.meta.dirname, '../..');
@@ -67,6 +68,23 @@ export async function LaunchBrowser() {
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+/**
+ * The site served and the browser started before a test file's tests, and
+ * both ended after them: { site, browser } once the tests run.
+ */
+export function ServeAndLaunch() {
+  const shared = {};
+  before(async () => {
+    shared.site = await ServeSite();
+    shared.browser = await LaunchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.site?.stop();
+  });
+  return shared;
 }
 
 /**

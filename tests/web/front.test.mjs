@@ -4,10 +4,10 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  ChangedPixels, ClickScreen, GameStarted, LaunchBrowser, OpenPage, PngPixels, Region, Screenshot, ServeSite,
+  ChangedPixels, ClickScreen, GameStarted, OpenPage, PngPixels, Region, Screenshot, ServeAndLaunch,
   WaitFor, WINDOWS_DAT,
 } from './browser.mjs';
 import { Middle, ReadLayout, TANK_SPAWN, TileRect } from './layout.mjs';
@@ -18,18 +18,7 @@ const BOAT_SPAWN = { column: 7, row: 7 };
 // The shipped maps: the default one and every map file of data/maps.
 const MAPS = ['default', ...fs.readdirSync(path.join(NATIVE_BUILD, 'data/maps'))
   .filter((file) => file.endsWith('.gem')).map((file) => file.slice(0, -4)).sort()];
-let site;
-let browser;
-
-before(async () => {
-  site = await ServeSite();
-  browser = await LaunchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.stop();
-});
+const web = ServeAndLaunch();
 
 const State = (tab) => tab.page.evaluate(() => document.body.dataset.state);
 
@@ -71,13 +60,14 @@ test('the start screen lists every shipped map, and each, from the picker and fr
     for (const map of MAPS) {
       const play = PlayFolder(map);
       try {
-        const picker = await OpenPage(browser.context, site.url);
+        const picker = await OpenPage(web.browser.context, web.site.url);
         assert.deepEqual(await picker.page.locator('#choice option').allTextContents(), MAPS);
         const expected = Region(await PngPixels(picker.page, RenderMap(play.folder)), layout.playfield);
         await ExpectPlayfield(await PlayFromPicker(picker, map), expected, `${map} from the picker`);
+        assert.equal(new URL(picker.page.url()).search, `?map=${map}`, 'the address links to the map played');
         await picker.page.close();
 
-        const linked = await GameStarted(await OpenPage(browser.context, `${site.url}?map=${map}`));
+        const linked = await GameStarted(await OpenPage(web.browser.context, `${web.site.url}?map=${map}`));
         await ExpectPlayfield(linked, expected, `${map} from a link`);
         assert.equal(await linked.page.evaluate(() => document.body.dataset.playing), `map:${map}`);
         assert.deepEqual([...picker.errors, ...linked.errors], []);
@@ -91,7 +81,7 @@ test('the start screen lists every shipped map, and each, from the picker and fr
 test('a link to a map or mission the page does not know shows the start screen saying so, and it still plays',
   async () => {
     for (const query of ['map=nowhere', 'mission=nowhere', 'map=%3Cb%3Ebold%3C%2Fb%3E', 'map=']) {
-      const tab = await OpenPage(browser.context, `${site.url}?${query}`);
+      const tab = await OpenPage(web.browser.context, `${web.site.url}?${query}`);
       const [kind, name] = new URLSearchParams(query).entries().next().value;
       assert.equal(await State(tab), 'start', query);
       assert.equal(await tab.page.locator('#start').isVisible(), true, query);
@@ -106,7 +96,7 @@ test('a link to a map or mission the page does not know shows the start screen s
 
 test('a game played in the page leaves a replay that the native replay player plays to the same end, ' +
   'and the start screen starts the next game', async () => {
-  const tab = await OpenPage(browser.context, site.url);
+  const tab = await OpenPage(web.browser.context, web.site.url);
   assert.equal(await tab.page.locator('#download').isVisible(), false, 'no replay before a game');
   const game = await PlayFromPicker(tab, 'default');
   const spawn = TileRect(TANK_SPAWN);
@@ -159,7 +149,7 @@ test('a game played in the page leaves a replay that the native replay player pl
 });
 
 test('the fullscreen button enters and leaves fullscreen and says which it does', async () => {
-  const game = await GameStarted(await OpenPage(browser.context, `${site.url}?map=default`));
+  const game = await GameStarted(await OpenPage(web.browser.context, `${web.site.url}?map=default`));
   const button = game.page.locator('#fullscreen');
   assert.equal(await button.getAttribute('title'), 'Fullscreen');
   const Title = (what) => WaitFor(async () => (await button.getAttribute('title')) === what, `the button saying ${what}`);
@@ -174,8 +164,8 @@ test('the fullscreen button enters and leaves fullscreen and says which it does'
 });
 
 test('games played one after another in a page leave no finished instance behind but the last', async () => {
-  const tab = await OpenPage(browser.context, site.url);
-  const session = await browser.context.newCDPSession(tab.page);
+  const tab = await OpenPage(web.browser.context, web.site.url);
+  const session = await web.browser.context.newCDPSession(tab.page);
   const Alive = async () => {
     await session.send('HeapProfiler.collectGarbage');
     return tab.page.evaluate(() => window.games.filter((game) => game.deref()).length);

@@ -1,27 +1,16 @@
 // End-to-end tests of the browser build: the real page in headless
 // Chromium, played with the mouse and keys, checked on screenshots.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  BlackPixels, ChangedPixels, ClickScreen, ColourCount, LaunchBrowser, OpenGame, Region, Resize,
-  Screenshot, ServeSite, UnevenPixels, WaitFor, WINDOWS_DAT,
+  BlackPixels, ChangedPixels, ClickScreen, ColourCount, OpenGame, Region, Resize,
+  Screenshot, ServeAndLaunch, UnevenPixels, WaitFor, WINDOWS_DAT,
 } from './browser.mjs';
 import { Middle, ReadLayout, TANK_SPAWN, TileRect } from './layout.mjs';
 
 const layout = ReadLayout(WINDOWS_DAT);
-let site;
-let browser;
-
-before(async () => {
-  site = await ServeSite();
-  browser = await LaunchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.stop();
-});
+const web = ServeAndLaunch();
 
 /** Waits until the region of the screen satisfies check; returns its pixels. */
 function WaitForRegion(game, rect, check, what) {
@@ -38,7 +27,7 @@ const ExitStatus = (game) => game.page.evaluate(() => document.body.dataset.exit
  * frames, and nothing in the page may have logged an error by the end.
  */
 async function WithGame(play) {
-  const game = await OpenGame(browser.context, site.url);
+  const game = await OpenGame(web.browser.context, web.site.url);
   await game.page.waitForTimeout(500);
   await play(game);
   assert.deepEqual(game.errors, []);
