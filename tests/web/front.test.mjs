@@ -3,6 +3,7 @@
 // checked against what the native tools draw and play.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
@@ -11,7 +12,9 @@ import {
   WaitFor, WINDOWS_DAT,
 } from './browser.mjs';
 import { Middle, ReadLayout, TANK_SPAWN, TileRect } from './layout.mjs';
-import { CheckReplay, NATIVE_BUILD, PlayFolder, RenderMap } from './native.mjs';
+import {
+  CheckReplay, NATIVE_BUILD, NativeImport, PlayFolder, RenderMap, ShippedTiledMap, TiledJsonMap,
+} from './native.mjs';
 
 const layout = ReadLayout(WINDOWS_DAT);
 const BOAT_SPAWN = { column: 7, row: 7 };
@@ -181,4 +184,80 @@ test('games played one after another in a page leave no finished instance behind
   assert.equal(await Alive(), 1);
   assert.deepEqual(tab.errors, []);
   await tab.page.close();
+});
+
+/** Hands the files to the page as the player would: with the file button, or dropped onto the start screen. */
+async function GiveFiles(tab, files, how) {
+  if (how === 'picked') {
+    await tab.page.setInputFiles('#tiled', files);
+    return;
+  }
+  const transfer = await tab.page.evaluateHandle((given) => {
+    const dropped = new DataTransfer();
+    for (const { name, base64 } of given) {
+      dropped.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
+    }
+    return dropped;
+  }, files.map((file) => ({ name: path.basename(file), base64: fs.readFileSync(file).toString('base64') })));
+  await tab.page.dispatchEvent('#start', 'drop', { dataTransfer: transfer });
+}
+
+/** A scratch folder for the test's files. */
+function Scratch() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'dunmarch-tiled-'));
+  return { folder, remove: () => fs.rmSync(folder, { recursive: true, force: true }) };
+}
+
+test('a Tiled map of the player\'s own, picked or dropped, as TMX with its tileset or as JSON with it embedded ' +
+  'and its layer compressed, plays as the shipped map it was made from', async () => {
+  const scratch = Scratch();
+  const islands = PlayFolder('islands');
+  try {
+    const cases = [
+      { how: 'picked', files: ShippedTiledMap(scratch.folder, 'islands') },
+      { how: 'dropped', files: [TiledJsonMap(scratch.folder, 'islands')] },
+    ];
+    for (const { how, files } of cases) {
+      const tab = await OpenPage(web.browser.context, web.site.url);
+      const expected = Region(await PngPixels(tab.page, RenderMap(islands.folder)), layout.playfield);
+      await GiveFiles(tab, files, how);
+      const game = await GameStarted(tab);
+      await ExpectPlayfield(game, expected, `${path.basename(files[0])} ${how}`);
+      assert.equal(await tab.page.locator('#report').textContent(), '', 'the checker found nothing');
+      assert.deepEqual(tab.errors, [], how);
+      await tab.page.close();
+    }
+  } finally {
+    islands.remove();
+    scratch.remove();
+  }
+});
+
+test('a broken Tiled map shows what dunmarch-map prints for it, and the page still plays', async () => {
+  const scratch = Scratch();
+  try {
+    const broken = path.join(scratch.folder, 'broken.tmx');
+    fs.writeFileSync(broken, '<map version="1.8" width="3"');
+    const [tmx] = ShippedTiledMap(scratch.folder, 'pass');
+    // Without its tileset file beside it.
+    const alone = path.join(scratch.folder, 'alone.tmx');
+    fs.renameSync(tmx, alone);
+    fs.rmSync(path.join(scratch.folder, 'default.tsx'));
+    for (const file of [broken, alone]) {
+      const native = NativeImport(file);
+      assert.notEqual(native.status, 0);
+      const tab = await OpenPage(web.browser.context, web.site.url);
+      await GiveFiles(tab, [file], 'dropped');
+      await WaitFor(() => tab.page.evaluate(() => document.body.dataset.importStatus), 'the import');
+      assert.equal(await tab.page.evaluate(() => document.body.dataset.importStatus), String(native.status));
+      assert.equal(await tab.page.locator('#report').textContent(), native.output.trimEnd());
+      assert.equal(await tab.page.locator('#message').textContent(), `${path.basename(file)} cannot be played:`);
+      assert.equal(await State(tab), 'start');
+      await PlayFromPicker(tab, 'default');
+      assert.deepEqual(tab.errors, []);
+      await tab.page.close();
+    }
+  } finally {
+    scratch.remove();
+  }
 });

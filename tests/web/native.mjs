@@ -5,6 +5,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const REPO = path.resolve(import.meta.dirname, '../..');
 export const NATIVE_BUILD = process.env.DUNMARCH_NATIVE_BUILD ?? path.join(REPO, 'build-web-native');
@@ -44,4 +45,47 @@ export function RenderMap(folder) {
 /** Plays the replay file headless in the play folder: its exit status and output. */
 export function CheckReplay(folder, replay) {
   return Run('dunmarch-replay', ['--headless', replay], folder);
+}
+
+/** The shipped Tiled map NAME and the tileset it uses, copied into the folder; returns their paths. */
+export function ShippedTiledMap(folder, name) {
+  return [`${name}.tmx`, 'default.tsx'].map((file) => {
+    fs.copyFileSync(path.join(DATA, 'maps', file), path.join(folder, file));
+    return path.join(folder, file);
+  });
+}
+
+function RunTiled(args, cwd) {
+  // Tiled converts without a display on Qt's offscreen platform.
+  const result = spawnSync('tiled', args, { cwd, encoding: 'utf8', timeout: 60000,
+    env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+  if (result.error || result.status !== 0) throw new Error(`tiled ${args.join(' ')}: ${result.error ?? result.stderr}`);
+}
+
+/**
+ * The shipped Tiled map NAME saved by Tiled as JSON, in the folder, with its
+ * tileset embedded and its layer as zlib-compressed Base64 (what Tiled
+ * writes when told so); returns the map's path.
+ */
+export function TiledJsonMap(folder, name) {
+  ShippedTiledMap(folder, name);
+  RunTiled(['--export-map', 'json', `${name}.tmx`, 'map.json'], folder);
+  RunTiled(['--export-tileset', 'json', 'default.tsx', 'tileset.json'], folder);
+  const map = JSON.parse(fs.readFileSync(path.join(folder, 'map.json'), 'utf8'));
+  const tileset = JSON.parse(fs.readFileSync(path.join(folder, 'tileset.json'), 'utf8'));
+  map.tilesets = map.tilesets.map(({ firstgid }) => ({ firstgid, ...tileset }));
+  for (const layer of map.layers.filter((each) => each.type === 'tilelayer')) {
+    const gids = Buffer.alloc(layer.data.length * 4);
+    layer.data.forEach((gid, i) => gids.writeUInt32LE(gid, i * 4));
+    Object.assign(layer, { encoding: 'base64', compression: 'zlib', data: zlib.deflateSync(gids).toString('base64') });
+  }
+  const file = path.join(folder, `${name}.tmj`);
+  fs.writeFileSync(file, JSON.stringify(map));
+  return file;
+}
+
+/** What dunmarch-map import prints for the Tiled map file, run in its folder. */
+export function NativeImport(file) {
+  const folder = path.dirname(file);
+  return Run('dunmarch-map', ['import', path.basename(file), DATA, '--out', path.join(folder, 'imported.gem')], folder);
 }
