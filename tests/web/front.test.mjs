@@ -209,13 +209,14 @@ function Scratch() {
 }
 
 test('a Tiled map of the player\'s own, picked or dropped, as TMX with its tileset or as JSON with it embedded ' +
-  'and its layer compressed, plays as the shipped map it was made from', async () => {
+  'and its layer compressed by zlib or zstd, plays as the shipped map it was made from', async () => {
   const scratch = Scratch();
   const islands = PlayFolder('islands');
   try {
     const cases = [
       { how: 'picked', files: ShippedTiledMap(scratch.folder, 'islands') },
-      { how: 'dropped', files: [TiledJsonMap(scratch.folder, 'islands')] },
+      { how: 'dropped', files: [TiledJsonMap(scratch.folder, 'islands', 'zlib')] },
+      { how: 'dropped', files: [TiledJsonMap(scratch.folder, 'islands', 'zstd')] },
     ];
     for (const { how, files } of cases) {
       const tab = await OpenPage(web.browser.context, web.site.url);

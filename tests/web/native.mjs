@@ -62,12 +62,22 @@ function RunTiled(args, cwd) {
   if (result.error || result.status !== 0) throw new Error(`tiled ${args.join(' ')}: ${result.error ?? result.stderr}`);
 }
 
+/** The bytes packed as Tiled packs a layer: zlib's format, or zstd's (by Debian's zstd program). */
+const PACK = {
+  zlib: (bytes) => zlib.deflateSync(bytes),
+  zstd: (bytes) => {
+    const result = spawnSync('zstd', ['-q', '-c'], { input: bytes, maxBuffer: 1 << 26 });
+    if (result.error || result.status !== 0) throw new Error(`zstd: ${result.error ?? result.stderr}`);
+    return result.stdout;
+  },
+};
+
 /**
  * The shipped Tiled map NAME saved by Tiled as JSON, in the folder, with its
- * tileset embedded and its layer as zlib-compressed Base64 (what Tiled
- * writes when told so); returns the map's path.
+ * tileset embedded and its layer as Base64 compressed by zlib or zstd (what
+ * Tiled writes when told so); returns the map's path.
  */
-export function TiledJsonMap(folder, name) {
+export function TiledJsonMap(folder, name, compression) {
   ShippedTiledMap(folder, name);
   RunTiled(['--export-map', 'json', `${name}.tmx`, 'map.json'], folder);
   RunTiled(['--export-tileset', 'json', 'default.tsx', 'tileset.json'], folder);
@@ -77,9 +87,9 @@ export function TiledJsonMap(folder, name) {
   for (const layer of map.layers.filter((each) => each.type === 'tilelayer')) {
     const gids = Buffer.alloc(layer.data.length * 4);
     layer.data.forEach((gid, i) => gids.writeUInt32LE(gid, i * 4));
-    Object.assign(layer, { encoding: 'base64', compression: 'zlib', data: zlib.deflateSync(gids).toString('base64') });
+    Object.assign(layer, { encoding: 'base64', compression, data: PACK[compression](gids).toString('base64') });
   }
-  const file = path.join(folder, `${name}.tmj`);
+  const file = path.join(folder, `${name}-${compression}.tmj`);
   fs.writeFileSync(file, JSON.stringify(map));
   return file;
 }
