@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh web
-jobs=$(nproc)
+# JOBS=N builds with N jobs instead of one a processor (on a shared machine).
+jobs=${JOBS:-$(nproc)}
 
 cmake -S . -B build-web-native -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build build-web-native --target game_data --parallel "$jobs"
