@@ -88,6 +88,9 @@ def main():
         readme = file.read()
     # In a script element, "</" must not close it early.
     listed = json.dumps(entries(os.path.abspath(data)), ensure_ascii=False).replace("</", "<\\/")
+    for marker in ("<!--CONTROLS-->", "/*ENTRIES*/[]"):
+        if marker not in shell:
+            sys.exit(f"make_page.py: {shell_path} has no {marker} to fill in")
     page = shell.replace("<!--CONTROLS-->", controls(readme)).replace("/*ENTRIES*/[]", listed)
     with open(out_path, "w", encoding="utf-8") as file:
         file.write(page)
