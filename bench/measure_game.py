@@ -178,7 +178,8 @@ def compare_pages(instrumented, sites, seconds, rounds):
     xvfb = start_xvfb()
     contenders = [("native game", lambda: turn_rates(instrumented, seconds))]
     for site, server in zip(sites, servers):
-        url = f"http://127.0.0.1:{server.server_address[1]}/"
+        # The link starts the default map; a page without a start screen ignores it.
+        url = f"http://127.0.0.1:{server.server_address[1]}/?map=default"
         name = "page " + os.path.basename(os.path.dirname(site) if os.path.basename(site) == "site" else site)
         contenders.append((name, lambda url=url: page_turn_rates(url, seconds)))
     try:

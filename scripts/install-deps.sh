@@ -18,7 +18,9 @@ packages=(
 # The browser build and its tests (scripts/build-web.sh, scripts/test-web.sh)
 # ask for theirs with the argument "web".
 if [ "${1:-}" = web ]; then
-  packages+=(emscripten chromium)
+  # tar unpacks the library sources of the map converter's browser build
+  # (scripts/fetch-web-sources.sh) with xz and bzip2.
+  packages+=(emscripten chromium xz-utils bzip2)
 fi
 
 missing=()

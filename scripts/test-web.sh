@@ -20,6 +20,8 @@ done
 
 start=$(date +%s)
 bash scripts/build-web.sh
+# The native replay player checks the replays that the page's games leave.
+cmake --build build-web-native --target dunmarch-replay --parallel "${JOBS:-$(nproc)}"
 echo "Browser build: $(($(date +%s) - start)) s"
 
 cd tests/web

@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const REPO = path.resolve(import.meta.dirname, '../..');
@@ -70,10 +71,27 @@ export async function LaunchBrowser() {
 }
 
 /**
- * Opens the game in a new page and waits until it runs with its caption as
- * the title. Console errors and uncaught exceptions are collected in errors.
+ * The site served and the browser started before a test file's tests, and
+ * both ended after them: { site, browser } once the tests run.
  */
-export async function OpenGame(context, url) {
+export function ServeAndLaunch() {
+  const shared = {};
+  before(async () => {
+    shared.site = await ServeSite();
+    shared.browser = await LaunchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.site?.stop();
+  });
+  return shared;
+}
+
+/**
+ * Opens the page in a new tab. Console errors and uncaught exceptions are
+ * collected in errors, every console line in lines.
+ */
+export async function OpenPage(context, url) {
   const page = await context.newPage();
   const errors = [];
   const lines = [];
@@ -83,8 +101,22 @@ export async function OpenGame(context, url) {
   });
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(url);
-  await page.waitForFunction(() => document.body.classList.contains('running') && document.title === 'Dunmarch');
-  return { page, errors, lines, ...(await Placement(page)) };
+  return { page, errors, lines };
+}
+
+/**
+ * Waits until the page runs a game with its caption as the title and has
+ * shown its first frame; the page's tab then serves as the game.
+ */
+export async function GameStarted(tab) {
+  await tab.page.waitForFunction(() => document.body.dataset.state === 'running' && document.title === 'Dunmarch' &&
+    document.body.dataset.firstFrame);
+  return Object.assign(tab, await Placement(tab.page));
+}
+
+/** Opens the game on a link that starts a map (the default one) right away. */
+export async function OpenGame(context, url, map = 'default') {
+  return GameStarted(await OpenPage(context, `${url}?map=${encodeURIComponent(map)}`));
 }
 
 /** Where the canvas shows in the page, and how many times enlarged. */
@@ -103,13 +135,12 @@ export async function Resize(game, viewport) {
 }
 
 /**
- * A screenshot of the game's canvas as it shows in the page: RGBA pixels,
- * scale x scale of them for every pixel of the game's screen.
+ * The pixels of a PNG image, decoded by the page without colour management:
+ * { width, pixels } with the RGBA bytes, read as an image scale times the
+ * size of the game's.
  */
-export async function Screenshot(game) {
-  const size = { width: SCREEN.width * game.scale, height: SCREEN.height * game.scale };
-  const png = await game.page.screenshot({ clip: { ...game.origin, ...size } });
-  const rgba = await game.page.evaluate(async (base64) => {
+export async function PngPixels(page, png, scale = 1) {
+  const decoded = await page.evaluate(async (base64) => {
     const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
     const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
@@ -118,9 +149,19 @@ export async function Screenshot(game) {
     const bytes = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
     let text = '';
     for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-    return btoa(text);
+    return { width: bitmap.width, rgba: btoa(text) };
   }, png.toString('base64'));
-  return { width: size.width, scale: game.scale, pixels: Buffer.from(rgba, 'base64') };
+  return { width: decoded.width, scale, pixels: Buffer.from(decoded.rgba, 'base64') };
+}
+
+/**
+ * A screenshot of the game's canvas as it shows in the page: RGBA pixels,
+ * scale x scale of them for every pixel of the game's screen.
+ */
+export async function Screenshot(game) {
+  const size = { width: SCREEN.width * game.scale, height: SCREEN.height * game.scale };
+  const png = await game.page.screenshot({ clip: { ...game.origin, ...size } });
+  return PngPixels(game.page, png, game.scale);
 }
 
 /** The colour shown at a point of the screenshot, as [r, g, b]. */

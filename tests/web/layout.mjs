@@ -14,6 +14,7 @@ const PARENTS = {
   unitinfo: 'statuspanel',
   btnmove: 'statuspanel',
   btnnewtank: 'statuspanel',
+  btnnewboat: 'statuspanel',
   btnshowmenu: 'statuspanel',
   menu: null,
   btnexit: 'menu',

@@ -1,27 +1,16 @@
 // End-to-end tests of the browser build: the real page in headless
 // Chromium, played with the mouse and keys, checked on screenshots.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  BlackPixels, ChangedPixels, ClickScreen, ColourCount, LaunchBrowser, OpenGame, Region, Resize,
-  Screenshot, ServeSite, UnevenPixels, WaitFor, WINDOWS_DAT,
+  BlackPixels, ChangedPixels, ClickScreen, ColourCount, OpenGame, Region, Resize,
+  Screenshot, ServeAndLaunch, UnevenPixels, WaitFor, WINDOWS_DAT,
 } from './browser.mjs';
 import { Middle, ReadLayout, TANK_SPAWN, TileRect } from './layout.mjs';
 
 const layout = ReadLayout(WINDOWS_DAT);
-let site;
-let browser;
-
-before(async () => {
-  site = await ServeSite();
-  browser = await LaunchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.stop();
-});
+const web = ServeAndLaunch();
 
 /** Waits until the region of the screen satisfies check; returns its pixels. */
 function WaitForRegion(game, rect, check, what) {
@@ -38,7 +27,7 @@ const ExitStatus = (game) => game.page.evaluate(() => document.body.dataset.exit
  * frames, and nothing in the page may have logged an error by the end.
  */
 async function WithGame(play) {
-  const game = await OpenGame(browser.context, site.url);
+  const game = await OpenGame(web.browser.context, web.site.url);
   await game.page.waitForTimeout(500);
   await play(game);
   assert.deepEqual(game.errors, []);
@@ -54,11 +43,13 @@ test('the page loads without console errors and draws the map and the panels', (
     assert.equal(BlackPixels(pixels), 0, `${name} is drawn over the whole of its window`);
     assert.ok(ColourCount(pixels) > 8, `${name} shows its picture, not a flat colour`);
   }
-  // Nothing but the canvas in the page, centred in the window.
+  // The canvas centred in the window, with nothing of the page over it:
+  // the start screen is gone, the toolbar keeps to the margin.
   const viewport = game.page.viewportSize();
   assert.deepEqual(game.origin, { x: (viewport.width - 640) / 2, y: (viewport.height - 480) / 2 });
-  assert.deepEqual(await game.page.evaluate(() => [...document.body.children].filter(
-    (element) => element.checkVisibility() && element.tagName !== 'SCRIPT').map((element) => element.id)), ['canvas']);
+  assert.equal(await game.page.locator('#start').isVisible(), false);
+  const toolbar = await game.page.locator('#toolbar').boundingBox();
+  assert.ok(toolbar.x + toolbar.width <= game.origin.x, 'the toolbar keeps to the margin left of the canvas');
 }));
 
 test('a tank is made on its tile, selected, moved, deselected, and Exit ends the game', () => WithGame(async (game) => {
@@ -191,9 +182,9 @@ test('mouse motion and events SDL 1.2 has no type for never reach the loop', () 
   // it would hold back the click behind it for a minute.
   await game.page.evaluate(() => {
     for (let i = 0; i < 1000; ++i) {
-      SDL.events.push({ type: 'mousemove', pageX: i % 640, pageY: 100 });
-      SDL.events.push({ type: 'wheel', deltaX: 0, deltaY: 1 });
-      SDL.events.push({ type: 'keypress', charCode: 120 });
+      currentGame.SDL.events.push({ type: 'mousemove', pageX: i % 640, pageY: 100 });
+      currentGame.SDL.events.push({ type: 'wheel', deltaX: 0, deltaY: 1 });
+      currentGame.SDL.events.push({ type: 'keypress', charCode: 120 });
     }
   });
   await ClickScreen(game, Middle(layout.btnnewtank));
@@ -216,7 +207,7 @@ test('the arrow keys scroll the map while held', () => WithGame(async (game) => 
 test('the first quit request is swallowed with a message, the second ends the game', () => WithGame(async (game) => {
   // A page has no close request of its own: push the one SDL makes of the
   // page's unload event.
-  const RequestQuit = () => game.page.evaluate(() => SDL.events.push({ type: 'unload' }));
+  const RequestQuit = () => game.page.evaluate(() => currentGame.SDL.events.push({ type: 'unload' }));
   await RequestQuit();
   await WaitFor(() => game.lines.includes('Quit event filtered out -- try again.'), 'the filter\'s message');
   await game.page.waitForTimeout(300);

@@ -35,11 +35,12 @@ struct MapRecords
 };
 
 /// Where in reads next: the end of the text once a value ran up to it,
-/// where a stream at its end tells no position.
+/// where a stream at its end tells no position. (A copy of the text, once
+/// at the end: the browser build's library has no view() of it.)
 std::streampos PositionIn(std::istringstream& in)
 {
     const std::streampos position = in.tellg();
-    return position == std::streampos(-1) ? std::streampos(std::streamoff(in.view().size())) : position;
+    return position == std::streampos(-1) ? std::streampos(std::streamoff(in.str().size())) : position;
 }
 
 MapRecords ReadRecordLines(CKeyedFile& file, std::size_t cells)

@@ -156,6 +156,8 @@ EM_JS(void, ShowScreenRows, (const Uint8* pixels, int pitch, int x, int y, int w
     requestAnimationFrame(function() {
         Module['framePending'] = false;
         Module['canvas'].getContext('2d').putImageData(Module['shownFrame'], 0, 0);
+        // The page notes its first frame (the time to it is one of its figures).
+        if (Module['onFrameShown']) Module['onFrameShown']();
     });
 });
 
