@@ -2,10 +2,11 @@
 // dropped onto the start screen is imported and checked by the map
 // converter, dunmarch-map, built for the page from the same sources, run
 // as `dunmarch-map import MAP data --out FILE` in a folder that holds the
-// files given; what it prints is shown as it prints it, and a map it
+// files given; what it prints is shown, naming the files as they were given, and a map it
 // imports without an error is played. The converter and its copy of the
 // data are loaded on the first map given.
 const IMPORTED = '/imported.gem';
+const UPLOAD = '/upload';
 let mapTool = null;
 function LoadMapTool() {
   mapTool ??= Promise.all([
@@ -48,9 +49,9 @@ async function RunMapTool(data, files, args) {
     tool.onRuntimeInitialized = resolve;
     DunmarchMap(tool);
   });
-  tool.FS.mkdir('/upload');
-  for (const file of files) tool.FS.writeFile(`/upload/${file.name}`, new Uint8Array(await file.arrayBuffer()));
-  tool.FS.chdir('/upload');
+  tool.FS.mkdir(UPLOAD);
+  for (const file of files) tool.FS.writeFile(`${UPLOAD}/${file.name}`, new Uint8Array(await file.arrayBuffer()));
+  tool.FS.chdir(UPLOAD);
   try {
     const returned = tool.callMain(args);
     status ??= returned;
@@ -64,7 +65,9 @@ async function RunMapTool(data, files, args) {
   } catch {
     // Nothing written: the import failed.
   }
-  return { status, printed: printed.join('\n'), output };
+  // The converter names the files it was given by their full path, here the
+  // page's own upload folder: the player knows them by their names alone.
+  return { status, printed: printed.join('\n').split(`${UPLOAD}/`).join(''), output };
 }
 
 async function PlayOwnMap(fileList) {

@@ -251,7 +251,9 @@ test('a broken Tiled map shows what dunmarch-map prints for it, and the page sti
       await GiveFiles(tab, [file], 'dropped');
       await WaitFor(() => tab.page.evaluate(() => document.body.dataset.importStatus), 'the import');
       assert.equal(await tab.page.evaluate(() => document.body.dataset.importStatus), String(native.status));
-      assert.equal(await tab.page.locator('#report').textContent(), native.output.trimEnd());
+      // The native tool names the file by its full path, the page by its name.
+      const printed = native.output.split(`${scratch.folder}${path.sep}`).join('').trimEnd();
+      assert.equal(await tab.page.locator('#report').textContent(), printed);
       assert.equal(await tab.page.locator('#message').textContent(), `${path.basename(file)} cannot be played:`);
       assert.equal(await State(tab), 'start');
       await PlayFromPicker(tab, 'default');
