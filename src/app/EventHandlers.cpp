@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/MainLoop.h"
+#include "audio/SoundSystem.h"
 #include "gfx/Font.h"
 #include "ui/Buttons.h"
 #include "ui/GameGlobals.h"
@@ -58,6 +59,13 @@ void Redraw(const KeyBinding&, const SDL_KeyboardEvent&)
     RedrawScreen();
 }
 
+void ToggleSound(const KeyBinding&, const SDL_KeyboardEvent& key)
+{
+    // Unlike the game's other keys this one acts on the press alone: acting
+    // on the release too would switch the sound back at once.
+    if (key.state == SDL_PRESSED) ToggleGameSound();
+}
+
 void DrawTestText(const KeyBinding&, const SDL_KeyboardEvent&)
 {
     if (g_font) g_font->DrawText(g_screen, kTestTextX, kTestTextY, kTestText);
@@ -78,6 +86,7 @@ const KeyBinding kKeyBindings[] = {
     {SDLK_LEFT, Scroll, nullptr, &CInputState::scrollDx, -1},
     {SDLK_F5, Redraw, nullptr, nullptr, 0},
     {SDLK_F6, DrawTestText, nullptr, nullptr, 0},
+    {SDLK_F7, ToggleSound, nullptr, nullptr, 0},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "app/EventHandlers.h"
+#include "audio/SoundSystem.h"
 #include "defs/Log.h"
 #include "gfx/TileMap.h"
 #include "ui/GameGlobals.h"
@@ -176,6 +177,7 @@ void RunTurn(const FrameClock& clock, CEventSource& events, void (*redraw)())
     }
     ScrollStep();
     UnitStep();
+    GameSoundTurn();
 #ifdef DUNMARCH_INSTRUMENT
     CountTurn();
 #endif

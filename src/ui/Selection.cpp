@@ -51,6 +51,7 @@ bool CWorld::SelectUnit(int index)
         FormatText(panel->healthText, "%i/%i", int(unit->health), type ? int(type->maxhealth) : 0);
     }
     if (type) type->ShowActionButtons(g_root);
+    Report(GameEventKind::unitSelected, unit->typeIndex, unit->tileX, unit->tileY);
     return true;
 }
 

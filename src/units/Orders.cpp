@@ -26,6 +26,19 @@ constexpr int kHandledOrders = int(sizeof kOrderHandlers / sizeof kOrderHandlers
 /// step, diagonal or not, is crossed in one frame, as at any higher speed.
 constexpr int kFastestSpeed = 4 * kTileSize;
 
+/// What a unit that took an order tells: the acknowledgement of each order
+/// the player gives.
+struct OrderAcknowledgement
+{
+    std::int32_t code;   ///< order code
+    GameEventKind kind;  ///< what is told when the unit takes it
+};
+constexpr OrderAcknowledgement kAcknowledgements[] = {
+    {ORDER_MOVE, GameEventKind::orderMove},
+    {ORDER_ATTACK, GameEventKind::orderAttack},
+    {ORDER_STOP, GameEventKind::orderStop},
+};
+
 /// Whole pixels per frame on terrain of this factor: 1 / factor truncated
 /// toward zero, capped where the cap changes nothing so that a tiny factor
 /// stays within int's range. A factor above 1 gives 0: the unit keeps its
@@ -72,6 +85,10 @@ void CUnit::GiveOrder(int code, int x, int y)
         // The route leads to where the target stands now, whatever the
         // terrain there.
         if (!FindPath(x, y, tileX, tileY)) order = ORDER_NONE;
+    }
+    // Only an order the unit took is acknowledged; a refused one stays silent.
+    for (const OrderAcknowledgement& acknowledgement : kAcknowledgements) {
+        if (acknowledgement.code == code && order == code) world->Report(acknowledgement.kind, typeIndex, tileX, tileY);
     }
 }
 
@@ -148,9 +165,14 @@ bool CUnit::Attack()
         return true;
     }
     if (CUnit* target = world->GetUnit(targetUnit)) {
+        world->Report(GameEventKind::shot, typeIndex, tileX, tileY);
+        world->Report(GameEventKind::hit, target->typeIndex, target->tileX, target->tileY);
         target->health = std::int32_t(
             std::max<std::int64_t>(std::int64_t(target->health) - kHitDamage, std::numeric_limits<std::int32_t>::min()));
-        if (target->health < 1) world->RemoveUnit(targetUnit);
+        if (target->health < 1) {
+            world->Report(GameEventKind::unitDestroyed, target->typeIndex, target->tileX, target->tileY);
+            world->RemoveUnit(targetUnit);
+        }
     }
     // One hit per attack order; the player gives the next one. With the
     // route emptied there is no step under way, so the step position says
