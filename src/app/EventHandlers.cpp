@@ -86,7 +86,7 @@ const KeyBinding kKeyBindings[] = {
     {SDLK_LEFT, Scroll, nullptr, &CInputState::scrollDx, -1},
     {SDLK_F5, Redraw, nullptr, nullptr, 0},
     {SDLK_F6, DrawTestText, nullptr, nullptr, 0},
-    {SDLK_F7, ToggleSound, nullptr, nullptr, 0},
+    {kSoundKey, ToggleSound, nullptr, nullptr, 0},
 };
 
 }  // namespace

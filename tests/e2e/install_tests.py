@@ -153,14 +153,17 @@ def launcher_lists_its_options_and_refuses_unknown_ones(options):
                                timeout=harness.WAIT_SECONDS)
         check(wrong.returncode == 2, "an unknown option ended with %d, expected 2" % wrong.returncode)
         check(b"unknown option: --no-such-option" in wrong.stderr, "stderr was %r" % wrong.stderr)
-        check(b"--scale N" in shown.stdout, "--help does not list --scale: %r" % shown.stdout)
+        for listed in (b"--scale N", b"--mute", b"--volume N"):
+            check(listed in shown.stdout, "--help does not list %r: %r" % (listed, shown.stdout))
         for arguments in (["--scale"], ["--scale", "0"], ["--scale", "9"], ["--scale", "2x"], ["--scale="],
-                          ["--scale", "$(touch x)"]):
+                          ["--scale", "$(touch x)"], ["--volume"], ["--volume", "101"], ["--volume", "-1"],
+                          ["--volume", "050"], ["--volume", "5x"], ["--volume", "$(touch x)"]):
             refused = subprocess.run([launcher, *arguments], capture_output=True, env=env, cwd=installation.root,
                                      timeout=harness.WAIT_SECONDS)
             check(refused.returncode == 2, "%r ended with %d, expected 2" % (arguments, refused.returncode))
-            check(refused.stderr.startswith(b"dunmarch: --scale"), "%r: stderr was %r" % (arguments, refused.stderr))
-        check(not os.path.exists(os.path.join(installation.root, "x")), "a --scale value was run as a command")
+            check(refused.stderr.startswith(b"dunmarch: " + arguments[0].split("=")[0].encode()),
+                  "%r: stderr was %r" % (arguments, refused.stderr))
+        check(not os.path.exists(os.path.join(installation.root, "x")), "an option's value was run as a command")
         # The replay player records nothing, so a recording asked for with it is refused.
         for arguments in (["--record", "new.replay", "--replay", "old.replay"],
                           ["--replay", "old.replay", "--record", "new.replay"]):
