@@ -54,7 +54,9 @@ std::string BytesProblem(const void* bytes, std::size_t size)
     SDL_AudioSpec spec{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!memory || !SDL_LoadWAV_RW(memory, 1, &spec, &samples, &length)) return "is not a WAV file SDL can read";
+    if (!memory || !SDL_LoadWAV_RW(memory, 1, &spec, &samples, &length)) {
+        return "is not a WAV file of 8- or 16-bit PCM samples that SDL reads";
+    }
     SDL_FreeWAV(samples);
     if (!ConvertibleFormat(spec.format)) return "holds samples the mixer cannot play (it takes 8- and 16-bit PCM)";
     if (spec.channels != 1 && spec.channels != 2) return "is neither mono nor stereo";
