@@ -133,12 +133,19 @@ void CSoundSystem::Play(const std::string& file, int priority, int tileX, int ti
     const SoundPlacement placement = PlaceSound(View(), tileX, tileY, settings.volume);
     Mix_Volume(voice, placement.volume);
     Mix_SetPanning(voice, placement.left, placement.right);
-    if (Mix_PlayChannel(voice, sound->chunk, 0) < 0) return;
+    // Under the audio lock no buffer is mixed between the start and the
+    // reading of the count, so the sound begins with the buffer the count
+    // names.
+    SDL_LockAudio();
+    const bool started = Mix_PlayChannel(voice, sound->chunk, 0) >= 0;
+    const std::int64_t mixed = g_mixedFrames.load();
+    SDL_UnlockAudio();
+    if (!started) return;
     sound->lastStart = turn;
     if (trace) {
-        std::fprintf(trace, "turn %lld frames %lld volume %d left %d right %d sound %s\n", static_cast<long long>(turn),
-                     static_cast<long long>(g_mixedFrames.load()), placement.volume, placement.left, placement.right,
-                     file.c_str());
+        std::fprintf(trace, "turn %lld frames %lld voice %d volume %d left %d right %d sound %s\n",
+                     static_cast<long long>(turn), static_cast<long long>(mixed), voice, placement.volume,
+                     placement.left, placement.right, file.c_str());
         std::fflush(trace);
     }
 }

@@ -62,8 +62,8 @@ TEST(Sounds, DatagenMakesTheBuildsBytesAgainAndEachIsAShortQuiet16BitMonoWav)
         int peak = 0;
         for (std::uint32_t i = 0; i < frames; ++i) peak = std::max(peak, std::abs(int(std::int16_t(Little(made, 44 + 2 * i, 2)))));
         // Loud enough to hear, with room for a handful playing together.
-        EXPECT_GT(peak, 10000);
-        EXPECT_LE(peak, 14746);
+        EXPECT_GT(peak, 6000);
+        EXPECT_LE(peak, 9831);
         // No click at the end.
         EXPECT_EQ(std::int16_t(Little(made, made.size() - 2, 2)), 0);
     }

@@ -12,7 +12,7 @@
 namespace {
 
 /// Peak of every sound, as a fraction of full scale.
-constexpr double kPeak = 0.45;
+constexpr double kPeak = 0.3;
 /// Length of the fade at the end of every sound, seconds.
 constexpr double kFadeSeconds = 0.006;
 
