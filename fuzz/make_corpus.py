@@ -88,6 +88,28 @@ def bitmap_parameters(first, last, width, height, key):
     return struct.pack("<iiiiB", first, last, width, height, 1 if key else 0)
 
 
+def sound_seeds(data, out):
+    """The shipped sounds, and one of them as 8-bit and as stereo."""
+    folder = os.path.join(data, "sounds")
+    names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+    for name in names:
+        write(out, name[:-4], read(os.path.join(folder, name)))
+    if names:
+        whole = read(os.path.join(folder, names[0]))
+        samples = whole[44:]
+        eight = bytes((struct.unpack_from("<h", samples, i)[0] >> 8) + 128 & 0xFF for i in range(0, len(samples), 2))
+        write(out, "eight_bit", wav_bytes(1, 8, eight))
+        write(out, "stereo", wav_bytes(2, 16, b"".join(samples[i:i + 2] * 2 for i in range(0, len(samples), 2))))
+
+
+def wav_bytes(channels, bits, samples):
+    rate = 44100
+    block = channels * bits // 8
+    return (b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, channels, rate, rate * block, block, bits) +
+            b"data" + struct.pack("<I", len(samples)) + samples)
+
+
 def bitmap_seeds(data, suite, out):
     uses = {
         "palette.bmp": (0, 1637, 32, 32, False),
@@ -208,6 +230,7 @@ def main():
     windows_seeds(data, os.path.join(out, "windows"))
     world_defs_seeds(data, os.path.join(out, "world_defs"))
     bitmap_seeds(data, suite, os.path.join(out, "bitmap"))
+    sound_seeds(data, os.path.join(out, "sound"))
     play_seeds(data, os.path.join(out, "play"))
     replay_seeds(os.path.join(out, "replay"))
     if map_tool:
