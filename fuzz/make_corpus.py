@@ -89,9 +89,11 @@ def bitmap_parameters(first, last, width, height, key):
 
 
 def sound_seeds(data, out):
-    """The shipped sounds, and one of them as 8-bit and as stereo."""
+    """Two of the shipped sounds (the shortest: every file has the same
+    shape, and short inputs keep the runs quick), and the click as 8-bit
+    and as stereo."""
     folder = os.path.join(data, "sounds")
-    names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+    names = [name for name in ("click.wav", "orderstop.wav") if os.path.exists(os.path.join(folder, name))]
     for name in names:
         write(out, name[:-4], read(os.path.join(folder, name)))
     if names:
