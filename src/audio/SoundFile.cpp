@@ -17,6 +17,7 @@ namespace {
 /// a stray huge file is not read whole.
 constexpr std::size_t kMaxSoundFileBytes = 64u << 20;
 
+#ifndef __EMSCRIPTEN__
 /// The sample formats SDL 1.2's converter, and so SDL_mixer 1.2, works with.
 bool ConvertibleFormat(Uint16 format)
 {
@@ -30,6 +31,7 @@ bool ConvertibleFormat(Uint16 format)
     default: return false;
     }
 }
+#endif
 
 std::optional<std::vector<char>> ReadBytes(const char* fileName)
 {
@@ -50,6 +52,11 @@ std::string BytesProblem(const void* bytes, std::size_t size)
 {
     if (!bytes || size == 0) return "is empty";
     if (size > kMaxSoundFileBytes) return "is too large for a sound";
+#ifdef __EMSCRIPTEN__
+    // The browser's SDL has no WAV reader of its own: the page decodes the
+    // file, and a file it cannot decode stays silent.
+    return "";
+#else
     SDL_RWops* memory = SDL_RWFromConstMem(bytes, int(size));
     SDL_AudioSpec spec{};
     Uint8* samples = nullptr;
@@ -62,6 +69,7 @@ std::string BytesProblem(const void* bytes, std::size_t size)
     if (spec.channels != 1 && spec.channels != 2) return "is neither mono nor stereo";
     if (spec.freq <= 0) return "has no sample rate";
     return "";
+#endif
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -19,7 +22,6 @@ namespace {
 constexpr int kMixRate = 44100;
 constexpr int kMixChannels = 2;
 constexpr int kMixBufferFrames = 1024;
-constexpr int kBytesPerFrame = 2 * kMixChannels;
 constexpr int kFullVolume = 100;
 
 /// Frames the mixer has mixed so far: the clock the trace reports sounds by,
@@ -27,6 +29,8 @@ constexpr int kFullVolume = 100;
 std::atomic<std::int64_t> g_mixedFrames{0};
 
 #ifndef __EMSCRIPTEN__
+constexpr int kBytesPerFrame = 2 * kMixChannels;
+
 void CountMixedFrames(void*, Uint8*, int bytes)
 {
     g_mixedFrames += bytes / kBytesPerFrame;
@@ -50,6 +54,17 @@ constexpr int kEventPriority[kGameEventKinds] = {
     3,  // victory
     3,  // defeat
 };
+
+/// False while the page's audio is suspended (until the player's first
+/// click or key): sounds started then would all burst out at that moment.
+bool AudioRunning()
+{
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return SDL.audioContext && SDL.audioContext.state === 'running' ? 1 : 0; }) != 0;
+#else
+    return true;
+#endif
+}
 
 /// The one sound system of the game, once it is open.
 CSoundSystem* g_gameSound = nullptr;
@@ -119,7 +134,7 @@ int CSoundSystem::ChooseVoice(int priority) const
 
 void CSoundSystem::Play(const std::string& file, int priority, int tileX, int tileY)
 {
-    if (file.empty() || settings.muted || settings.volume == 0) return;
+    if (file.empty() || settings.muted || settings.volume == 0 || !AudioRunning()) return;
     const auto sound = std::find_if(sounds.begin(), sounds.end(), [&file](const LoadedSound& s) { return s.file == file; });
     if (sound == sounds.end() || !sound->chunk || turn - sound->lastStart < kRepeatTurns) return;
 
