@@ -1,6 +1,7 @@
 // The sound effects as tables of layers: each layer is a tone or a noise
-// with a pitch sweep, an attack and an exponential decay, and a low-pass
-// filter whose cutoff sweeps too. Every sound is mixed in doubles, scaled
+// with a pitch sweep, an attack, an exponential decay and a short fade at
+// its end (a layer cut off mid-level clicks), and a two-pole low-pass
+// filter whose cutoff sweeps too (one pole leaves a square wave buzzing). Every sound is mixed in doubles, scaled
 // to one peak level (so that a handful playing together stays below
 // clipping), faded out at its end (no click) and rounded to 16 bits.
 #include "Sounds.h"
@@ -73,9 +74,9 @@ const SoundRecipe kRecipes[] = {
      {{Wave::triangle, 0.0, 0.07, 659, 659, 0.003, 0.04, 1.0, 0, 0},
       {Wave::triangle, 0.065, 0.1, 880, 880, 0.003, 0.05, 1.0, 0, 0}}},
     {"orderattack.wav",
-     {{Wave::square, 0.0, 0.07, 330, 330, 0.003, 0.04, 0.7, 1800, 1800},
-      {Wave::square, 0.075, 0.07, 330, 330, 0.003, 0.04, 0.7, 1800, 1800},
-      {Wave::square, 0.15, 0.12, 494, 494, 0.003, 0.06, 0.7, 2200, 1500}}},
+     {{Wave::triangle, 0.0, 0.07, 330, 330, 0.003, 0.04, 1.0, 0, 0},
+      {Wave::triangle, 0.075, 0.07, 330, 330, 0.003, 0.04, 1.0, 0, 0},
+      {Wave::square, 0.15, 0.12, 494, 494, 0.003, 0.06, 0.5, 1200, 900}}},
     {"orderstop.wav",
      {{Wave::triangle, 0.0, 0.15, 587, 392, 0.003, 0.07, 1.0, 0, 0},
       {Wave::sine, 0.0, 0.15, 294, 196, 0.003, 0.07, 0.4, 0, 0}}},
@@ -152,21 +153,26 @@ void AddLayer(const Layer& layer, std::uint32_t seed, std::vector<double>& mix)
     CNoise noise(seed);
     const int first = int(std::lround(layer.start * kSoundRate));
     const int frames = int(std::lround(layer.length * kSoundRate));
+    const int fade = std::min(frames, int(kFadeSeconds * kSoundRate));
     double phase = 0.0;
-    double filtered = 0.0;
+    double filtered[2] = {0.0, 0.0};
     for (int i = 0; i < frames && first + i < int(mix.size()); ++i) {
         const double t = double(i) / kSoundRate;
         const double along = double(i) / frames;
         double value = WaveAt(layer.wave, phase, noise);
         if (layer.wave != Wave::noise) phase += Sweep(layer.fromHz, layer.toHz, along) / kSoundRate;
         if (layer.fromCut > 0) {
-            // One-pole low-pass: the share of the new value follows the cutoff.
+            // Two one-pole low-passes in a row: the share of the new value
+            // follows the cutoff.
             const double cut = Sweep(layer.fromCut, layer.toCut, along);
             const double share = 1.0 - std::exp(-2.0 * std::numbers::pi * cut / kSoundRate);
-            filtered += share * (value - filtered);
-            value = filtered;
+            for (double& pole : filtered) {
+                pole += share * (value - pole);
+                value = pole;
+            }
         }
-        const double level = t < layer.attack ? t / layer.attack : std::exp(-(t - layer.attack) / layer.decay);
+        double level = t < layer.attack ? t / layer.attack : std::exp(-(t - layer.attack) / layer.decay);
+        if (frames - i <= fade) level *= double(frames - i - 1) / fade;
         mix[std::size_t(first + i)] += layer.gain * level * value;
     }
 }
