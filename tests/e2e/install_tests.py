@@ -237,6 +237,39 @@ def start_installed_game(installation, display, *arguments, **variables):
     return game
 
 
+def launcher_hands_mute_and_volume_to_the_game(options):
+    """The game's sound heard through SDL's disk driver: at 40 percent the
+    button's click (a sound without a place) plays at 40 percent of the
+    mixer's full 128; muted, nothing starts."""
+    for arguments, volumes in ((["--volume", "40"], [51]), (["--mute"], [])):
+        with Installation(options) as installation:
+            folder = tempfile.mkdtemp(prefix="dunmarch-sound-")
+            display = VirtualDisplay()
+            game = None
+            try:
+                trace = os.path.join(folder, "trace.txt")
+                game = start_installed_game(installation, display, *arguments, SDL_AUDIODRIVER="disk",
+                                            SDL_DISKAUDIOFILE=os.path.join(folder, "audio.raw"),
+                                            DUNMARCH_SOUND_TRACE=trace)
+                plain = game.settled_screenshot()
+                layout = gamedata.Layout(os.path.join(game.workdir, "data"))
+                spawn = (TANK_SPAWN[0] * TILE, TANK_SPAWN[1] * TILE, TILE, TILE)
+                game.click(*layout["btnnewtank"].centre())
+                wait_until(lambda: game.screenshot().region(*spawn) != plain.region(*spawn), "a tank on its tile")
+                game.focus()
+                game.key("q")
+                check(game.wait_exit() == 0, "%r: q did not end the game with status 0" % arguments)
+                with open(trace) as started:
+                    clicks = [line.split() for line in started if line.rstrip().endswith("click.wav")]
+                heard = [int(words[words.index("volume") + 1]) for words in clicks]
+                check(heard == volumes, "%r: the click played at %r, expected %r" % (arguments, heard, volumes))
+            finally:
+                if game:
+                    game.close()
+                display.close()
+                shutil.rmtree(folder, ignore_errors=True)
+
+
 def launcher_scales_the_window_and_the_game_takes_clicks_in_its_own_pixels(options):
     scale = 2
     with Installation(options) as installation:
@@ -496,6 +529,7 @@ CASES = [
     launcher_records_and_replays,
     launcher_falls_back_to_home_and_keeps_a_players_data,
     launcher_lists_its_options_and_refuses_unknown_ones,
+    launcher_hands_mute_and_volume_to_the_game,
     launcher_scales_the_window_and_the_game_takes_clicks_in_its_own_pixels,
     launcher_picks_the_largest_scale_that_fits_the_screen,
     launcher_plays_a_map_made_in_tiled,
