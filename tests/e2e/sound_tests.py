@@ -13,6 +13,7 @@ each start to DUNMARCH_SOUND_TRACE (the game's tests are its only reader).
 import array
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import wave
@@ -20,7 +21,7 @@ import wave
 import harness
 import replay_sessions
 from gamedata import BOAT_SPAWN, TANK_SPAWN
-from harness import check
+from harness import check, wait_until
 from play_tests import Play
 
 # The format the game opens the mixer with, which the disk driver writes raw.
@@ -165,6 +166,48 @@ def a_played_session_is_heard_where_and_when_its_events_happened(options):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def the_replay_window_plays_the_sounds_of_the_game_it_replays(options):
+    folder = tempfile.mkdtemp(prefix="dunmarch-sound-")
+    try:
+        played_env, _, played_trace = _disk_audio(folder)
+        recording = os.path.join(folder, "game.replay")
+        played_env[replay_sessions.RECORD_VARIABLE] = recording
+        replay_sessions.build_units(options, played_env)
+
+        watched = os.path.join(folder, "watched")
+        os.mkdir(watched)
+        watched_env, _, watched_trace = _disk_audio(watched)
+        display = harness.VirtualDisplay()
+        viewer = None
+        try:
+            viewer = subprocess.Popen([options.replay, recording], cwd=options.run_dir,
+                                      env=dict(display.env(), **watched_env), stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL)
+
+            def at_end():
+                found = display.xdotool("search", "--name", r"\(end\)$", check_status=False).split()
+                return found[0] if found else None
+            window = wait_until(at_end, "the viewer to reach the replay's end", timeout=harness.WAIT_SECONDS * 2)
+            display.xdotool("windowfocus", "--sync", window)
+            display.xdotool("key", "q")
+            check(viewer.wait(harness.WAIT_SECONDS) == 0, "the viewer did not end with status 0")
+        finally:
+            if viewer and viewer.poll() is None:
+                viewer.kill()
+                viewer.wait()
+            display.close()
+
+        def heard(trace):
+            return [(start["turn"], start["sound"], start["volume"], start["left"], start["right"])
+                    for start in _read_trace(trace)]
+        check(os.path.exists(watched_trace), "the viewer opened no sound")
+        played = heard(played_trace)
+        check(played, "the game started no sound")
+        check(heard(watched_trace) == played, "the viewer started %r, the game %r" % (heard(watched_trace), played))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def a_muted_game_is_silent_until_f7_turns_the_sound_on(options):
     folder = tempfile.mkdtemp(prefix="dunmarch-sound-")
     try:
@@ -236,6 +279,7 @@ def without_an_audio_device_the_game_plays_and_says_so_once(options):
 if __name__ == "__main__":
     raise SystemExit(harness.main([
         a_played_session_is_heard_where_and_when_its_events_happened,
+        the_replay_window_plays_the_sounds_of_the_game_it_replays,
         a_muted_game_is_silent_until_f7_turns_the_sound_on,
         data_without_sound_keys_opens_no_audio,
         without_an_audio_device_the_game_plays_and_says_so_once,
