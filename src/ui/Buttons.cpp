@@ -95,7 +95,7 @@ CCommandButton::CCommandButton(SDL_Surface* target, int orderCode) : CButton(tar
 void CCommandButton::OnRelease()
 {
     if (!g_input || g_input->selectedUnit < 0 || !g_world) return;
-    if (CUnit* unit = g_world->GetUnit(g_input->selectedUnit)) unit->GiveOrder(orderCode, 0, 0);
+    g_input->OrderSelectedUnit(*g_world, orderCode, 0, 0);
 }
 
 CSpawnButton::CSpawnButton(SDL_Surface* target, int spawnType, int spawnX, int spawnY)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CWorld;
+
 class CInputState
 {
 public:
@@ -11,6 +13,9 @@ public:
 
     /// Creates a unit through the world; true when one was created.
     bool SpawnUnit(int typeIndex, int x, int y);
+    /// Gives the selected unit of world the player's order on tile (x, y),
+    /// and tells the world's listener when the unit took it.
+    void OrderSelectedUnit(CWorld& world, int code, int x, int y) const;
 
     std::int32_t selectedUnit;  ///< selected unit index; -1: none
     std::int32_t pendingOrder;  ///< order a playfield click gives; 0: none

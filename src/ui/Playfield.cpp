@@ -41,7 +41,7 @@ void LeftClick(CWorld& world, CInputState& input, int tileX, int tileY)
     }
     // The pending order stays, so every further click gives it again.
     if (input.pendingOrder == ORDER_NONE) return;
-    if (CUnit* unit = world.GetUnit(input.selectedUnit)) unit->GiveOrder(input.pendingOrder, tileX, tileY);
+    input.OrderSelectedUnit(world, input.pendingOrder, tileX, tileY);
 }
 
 }  // namespace

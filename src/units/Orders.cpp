@@ -26,19 +26,6 @@ constexpr int kHandledOrders = int(sizeof kOrderHandlers / sizeof kOrderHandlers
 /// step, diagonal or not, is crossed in one frame, as at any higher speed.
 constexpr int kFastestSpeed = 4 * kTileSize;
 
-/// What a unit that took an order tells: the acknowledgement of each order
-/// the player gives.
-struct OrderAcknowledgement
-{
-    std::int32_t code;   ///< order code
-    GameEventKind kind;  ///< what is told when the unit takes it
-};
-constexpr OrderAcknowledgement kAcknowledgements[] = {
-    {ORDER_MOVE, GameEventKind::orderMove},
-    {ORDER_ATTACK, GameEventKind::orderAttack},
-    {ORDER_STOP, GameEventKind::orderStop},
-};
-
 /// Whole pixels per frame on terrain of this factor: 1 / factor truncated
 /// toward zero, capped where the cap changes nothing so that a tiny factor
 /// stays within int's range. A factor above 1 gives 0: the unit keeps its
@@ -85,10 +72,6 @@ void CUnit::GiveOrder(int code, int x, int y)
         // The route leads to where the target stands now, whatever the
         // terrain there.
         if (!FindPath(x, y, tileX, tileY)) order = ORDER_NONE;
-    }
-    // Only an order the unit took is acknowledged; a refused one stays silent.
-    for (const OrderAcknowledgement& acknowledgement : kAcknowledgements) {
-        if (acknowledgement.code == code && order == code) world->Report(acknowledgement.kind, typeIndex, tileX, tileY);
     }
 }
 

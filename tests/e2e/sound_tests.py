@@ -27,6 +27,8 @@ from play_tests import Play
 # The format the game opens the mixer with, which the disk driver writes raw.
 RATE = 44100
 BUFFER_FRAMES = 1024
+# Silent buffers SDL may write before the mixer's first, at most.
+LEADING_BUFFERS = 3
 TRACE_VARIABLE = "DUNMARCH_SOUND_TRACE"
 # Rounding in the mixer's panning and volume steps: a sample may differ by
 # this much for every sound that plays in it.
@@ -76,23 +78,49 @@ def _trunc_div(a, b):
     return -(-a // b) if a < 0 else a // b
 
 
-def _expected_audio(starts, data_dir, frames):
+def _likeness(captured, samples, begin):
+    """How well the captured channel follows the sound from frame begin on,
+    over its first buffers: the normalised correlation, 1 for the sound alone."""
+    count = min(len(samples), 2 * BUFFER_FRAMES, len(captured) - begin)
+    if count <= 0:
+        return -1.0
+    product = sum(captured[begin + i] * samples[i] for i in range(count))
+    energy = sum(captured[begin + i] ** 2 for i in range(count)) * sum(samples[i] ** 2 for i in range(count))
+    return product / energy ** 0.5 if energy else -1.0
+
+
+def _leading_silence(starts, data_dir, captured_left):
+    """The frames of silence SDL wrote before the mixer ran: SDL writes
+    silent buffers while the device is still paused, as many as the start
+    took time for, so the capture lags the mixer's count by whole buffers.
+    Measured on the first sound, which plays alone."""
+    first = _read_wav(os.path.join(data_dir, starts[0]["sound"]))
+    return max((buffers * BUFFER_FRAMES for buffers in range(LEADING_BUFFERS + 1)),
+               key=lambda lead: _likeness(captured_left, first, starts[0]["frames"] + lead))
+
+
+def _expected_audio(starts, data_dir, captured_left):
     """The mix of the traced sounds, as SDL_mixer makes it: each sound from
-    the first buffer after its start was traced, panned, at its volume, cut
-    short when its voice is given to another sound; and how many sounds play
-    in each frame."""
+    the buffer the mixer's count named when it was traced, panned, at its
+    volume, cut short when its voice is given to another sound. Also how
+    many sounds play in each frame."""
+    frames = len(captured_left)
     left = [0] * frames
     right = [0] * frames
     playing = [0] * frames
     cache = {}
+    lead = _leading_silence(starts, data_dir, captured_left)
+    for start in starts:
+        cache.setdefault(start["sound"], _read_wav(os.path.join(data_dir, start["sound"])))
+        start["begin"] = start["frames"] + lead
     # The mixer adds the voices in their order, each sum clipped in turn.
     for index, start in sorted(enumerate(starts), key=lambda pair: pair[1]["voice"]):
-        samples = cache.setdefault(start["sound"], _read_wav(os.path.join(data_dir, start["sound"])))
-        begin = start["frames"] + BUFFER_FRAMES
+        samples = cache[start["sound"]]
+        begin = start["begin"]
         end = begin + len(samples)
         for later in starts[index + 1:]:
             if later["voice"] == start["voice"]:
-                end = min(end, later["frames"] + BUFFER_FRAMES)
+                end = min(end, later["begin"])
                 break
         for i in range(begin, min(end, frames)):
             sample = samples[i - begin]
@@ -149,18 +177,18 @@ def a_played_session_is_heard_where_and_when_its_events_happened(options):
         # The session quits soon after the last hit; two buffers of its
         # sounds are enough to know them.
         check(len(left) >= counts[-1] + 3 * BUFFER_FRAMES, "only %d frames were captured" % len(left))
-        # Each sound begins with the buffer after the one being mixed when
-        # its event was traced (well within one turn and one buffer of it),
-        # and everything else is silence: the capture is the mix of the
-        # traced sounds and nothing more.
-        expected_left, expected_right, playing = _expected_audio(starts, options.run_dir, len(left))
+        # Each sound begins with the buffer the mixer's count named at the
+        # turn of its event (so within one turn and one buffer of it), and
+        # everything else is silence: the capture is the mix of the traced
+        # sounds and nothing more.
+        expected_left, expected_right, playing = _expected_audio(starts, options.run_dir, left)
         for name, captured, expected in (("left", left, expected_left), ("right", right, expected_right)):
             at = _first_difference(captured, expected, playing)
             check(at is None, "the %s channel differs from the traced sounds at frame %s: got %s, expected %s"
                   % (name, at, captured[at:at + 4] if at is not None else None,
                      expected[at:at + 4] if at is not None else None))
         check(any(left) and any(right), "the capture is all silence")
-        first = counts[0] + BUFFER_FRAMES
+        first = counts[0]
         check(not any(left[:first]) and not any(right[:first]), "there was sound before the first event")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
@@ -226,8 +254,8 @@ def a_muted_game_is_silent_until_f7_turns_the_sound_on(options):
         check([os.path.basename(start["sound"]) for start in starts] == ["click.wav", "boatcreated.wav"],
               "after F7 the game started %s" % [start["sound"] for start in starts])
         left, right = _read_raw(raw)
-        first = starts[0]["frames"] + BUFFER_FRAMES
-        check(len(left) > first, "the capture ends before the first sound")
+        first = starts[0]["frames"]
+        check(len(left) > first + BUFFER_FRAMES, "the capture ends before the first sound")
         check(not any(left[:first]) and not any(right[:first]), "the muted game was heard")
     finally:
         shutil.rmtree(folder, ignore_errors=True)

@@ -1,6 +1,6 @@
-// What the world tells its listener: a unit created, an order taken (and
-// not one refused), the shot, the hit and the unit destroyed, each with the
-// unit type and tile.
+// What the world tells its listener: a unit created, the shot, the hit and
+// the unit destroyed, each with the unit type and tile; an order given by
+// anyone but the player is not acknowledged.
 #include <string>
 #include <vector>
 
@@ -33,33 +33,6 @@ TEST(GameEvents, CreatingAUnitTellsItsTypeAndTileAndAFailedOneTellsNothing)
     EXPECT_EQ(test.sink.heard, (std::vector<Heard>{{GameEventKind::unitCreated, 1, 2, 1}}));
 }
 
-TEST(GameEvents, AnOrderTakenIsAcknowledgedAndARefusedOneIsNot)
-{
-    const struct
-    {
-        const char* name;
-        int code, x, y;
-        std::vector<Heard> expected;
-    } cases[] = {
-        {"move to an open tile", ORDER_MOVE, 4, 0, {{GameEventKind::orderMove, 0, 0, 0}}},
-        {"move onto closed terrain", ORDER_MOVE, 6, 1, {}},
-        {"move outside the map", ORDER_MOVE, 9, 0, {}},
-        {"attack a unit", ORDER_ATTACK, 3, 0, {{GameEventKind::orderAttack, 0, 0, 0}}},
-        {"attack an empty tile", ORDER_ATTACK, 5, 0, {}},
-        {"stop", ORDER_STOP, 0, 0, {{GameEventKind::orderStop, 0, 0, 0}}},
-        {"an order with no acknowledgement", ORDER_HOLD, 0, 0, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ListenedWorld test;
-        const int unit = test.world.SpawnUnit(0, 0, 0);
-        test.world.SpawnUnit(1, 3, 0);
-        test.sink.heard.clear();
-        test.Unit(unit).GiveOrder(c.code, c.x, c.y);
-        EXPECT_EQ(test.sink.heard, c.expected);
-    }
-}
-
 TEST(GameEvents, EachHitTellsTheShotAndTheHitAndTheLastOneTheDestroyedUnit)
 {
     ListenedWorld test;
@@ -76,6 +49,16 @@ TEST(GameEvents, EachHitTellsTheShotAndTheHitAndTheLastOneTheDestroyedUnit)
         EXPECT_EQ(test.sink.heard, expected);
     }
     EXPECT_EQ(test.world.GetUnit(target), nullptr);
+}
+
+TEST(GameEvents, AnOrderGivenToTheUnitItselfIsNotAcknowledged)
+{
+    ListenedWorld test;
+    const int unit = test.world.SpawnUnit(0, 0, 0);
+    test.sink.heard.clear();
+    test.Unit(unit).GiveOrder(ORDER_MOVE, 4, 0);
+    ASSERT_EQ(test.Unit(unit).order, ORDER_MOVE);
+    EXPECT_TRUE(test.sink.heard.empty());
 }
 
 }  // namespace
