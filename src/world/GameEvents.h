@@ -10,9 +10,9 @@ enum class GameEventKind
     unitCreated,    ///< a unit was put on the map; subject: its type
     unitSelected,   ///< the player selected a unit; subject: its type
     unitDestroyed,  ///< a unit's health fell below 1; subject: its type
-    orderMove,      ///< a unit took a move order; subject: its type
-    orderAttack,    ///< a unit took an attack order; subject: its type
-    orderStop,      ///< a unit took a stop order; subject: its type
+    orderMove,      ///< a unit took the player's move order; subject: its type
+    orderAttack,    ///< a unit took the player's attack order; subject: its type
+    orderStop,      ///< a unit took the player's stop order; subject: its type
     shot,           ///< a unit fired; subject: its type
     hit,            ///< a unit was hit; subject: its type
     briefing,       ///< a mission's briefing opened; no subject, no tile
