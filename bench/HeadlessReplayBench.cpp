@@ -3,7 +3,9 @@
 // orders) played turn by turn with no picture and no waiting. The frame
 // pacing runs at most two turns every 20 ms, 100 a second, so turns per
 // second / 100 is the factor over real time. Every run must end in the same
-// state digest.
+// state digest. The same replay with the game's sound listening (the mixer
+// on SDL's dummy driver, which mixes as a device would) gives the turn time
+// with sound on.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "app/MainLoop.h"
+#include "audio/SoundSystem.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/StateDigest.h"
 #include "gfx/TileMap.h"
@@ -155,17 +158,28 @@ double ShareOfTurnsUnderWay(const Replay& replay)
     return events.Turn() ? double(underWay) / events.Turn() : 0.0;
 }
 
-void BM_ReplayHeadless(benchmark::State& state)
+/// The game's sound for the default data, opened once for the process on
+/// the dummy driver; null when it could not be opened.
+CGameEventSink* DefaultSound()
 {
-    if (!StartDefaultScreen()) {
-        state.SkipWithError("the default screen could not be built");
-        return;
-    }
+    static CGameEventSink* const sound = [] {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        OpenGameSound(*g_world, kWorldFile, kWindowFile, ScreenWindowNames());
+        CGameEventSink* opened = g_world->events;
+        g_world->events = nullptr;
+        return opened;
+    }();
+    return sound;
+}
+
+void RunReplay(benchmark::State& state, CGameEventSink* listener)
+{
     const auto turns = std::uint32_t(state.range(0));
     const Replay replay = LongReplay(turns);
     state.counters["turns_under_way"] = ShareOfTurnsUnderWay(replay);
     std::uint64_t firstDigest = 0;
     bool first = true;
+    g_world->events = listener;
     for (auto _ : state) {
         state.PauseTiming();
         ResetGame();
@@ -179,6 +193,7 @@ void BM_ReplayHeadless(benchmark::State& state)
         first = false;
         state.ResumeTiming();
     }
+    g_world->events = nullptr;
     std::size_t live = 0;
     for (const CUnit& unit : g_world->units) live += unit.typeIndex >= 0 ? 1 : 0;
     state.counters["units"] = double(live);
@@ -187,6 +202,30 @@ void BM_ReplayHeadless(benchmark::State& state)
     state.counters["times_real_time"] = benchmark::Counter(
         double(turns) * double(state.iterations()) / kTurnsPerSecondOfPlay, benchmark::Counter::kIsRate);
 }
+
+void BM_ReplayHeadless(benchmark::State& state)
+{
+    if (!StartDefaultScreen()) {
+        state.SkipWithError("the default screen could not be built");
+        return;
+    }
+    RunReplay(state, nullptr);
+}
 BENCHMARK(BM_ReplayHeadless)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_ReplayWithSound(benchmark::State& state)
+{
+    if (!StartDefaultScreen()) {
+        state.SkipWithError("the default screen could not be built");
+        return;
+    }
+    CGameEventSink* sound = DefaultSound();
+    if (!sound) {
+        state.SkipWithError("the sound could not be opened");
+        return;
+    }
+    RunReplay(state, sound);
+}
+BENCHMARK(BM_ReplayWithSound)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

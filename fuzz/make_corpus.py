@@ -88,6 +88,30 @@ def bitmap_parameters(first, last, width, height, key):
     return struct.pack("<iiiiB", first, last, width, height, 1 if key else 0)
 
 
+def sound_seeds(data, out):
+    """Two of the shipped sounds (the shortest: every file has the same
+    shape, and short inputs keep the runs quick), and the click as 8-bit
+    and as stereo."""
+    folder = os.path.join(data, "sounds")
+    names = [name for name in ("click.wav", "orderstop.wav") if os.path.exists(os.path.join(folder, name))]
+    for name in names:
+        write(out, name[:-4], read(os.path.join(folder, name)))
+    if names:
+        whole = read(os.path.join(folder, names[0]))
+        samples = whole[44:]
+        eight = bytes((struct.unpack_from("<h", samples, i)[0] >> 8) + 128 & 0xFF for i in range(0, len(samples), 2))
+        write(out, "eight_bit", wav_bytes(1, 8, eight))
+        write(out, "stereo", wav_bytes(2, 16, b"".join(samples[i:i + 2] * 2 for i in range(0, len(samples), 2))))
+
+
+def wav_bytes(channels, bits, samples):
+    rate = 44100
+    block = channels * bits // 8
+    return (b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, channels, rate, rate * block, block, bits) +
+            b"data" + struct.pack("<I", len(samples)) + samples)
+
+
 def bitmap_seeds(data, suite, out):
     uses = {
         "palette.bmp": (0, 1637, 32, 32, False),
@@ -220,6 +244,7 @@ def main():
     windows_seeds(data, os.path.join(out, "windows"))
     world_defs_seeds(data, os.path.join(out, "world_defs"))
     bitmap_seeds(data, suite, os.path.join(out, "bitmap"))
+    sound_seeds(data, os.path.join(out, "sound"))
     play_seeds(data, os.path.join(out, "play"))
     replay_seeds(os.path.join(out, "replay"))
     if map_tool:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and its map converter against classic SDL 1.2 (Debian's libsdl1.2-dev) instead of
 # sdl12-compat, to keep the code within the classic 1.2 API. The two -dev
-# packages conflict, so the classic one is unpacked into a scratch folder
+# packages conflict, so the classic one is unpacked into a scratch folder,
+# with SDL_mixer 1.2 (whose -dev package goes with either SDL) beside it,
 # rather than installed; its own runtime dependencies are not needed to show
 # that the game compiles and links against its headers and symbols. The
 # build runs datagen, which links the game's core: without a run path into
@@ -13,8 +14,9 @@ source scripts/skips.sh
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-if ! (cd "$scratch" && apt-get download libsdl1.2-dev libsdl1.2debian >/dev/null 2>&1); then
-  skipped "classic SDL check" "libsdl1.2-dev could not be downloaded"
+if ! (cd "$scratch" && apt-get download libsdl1.2-dev libsdl1.2debian libsdl-mixer1.2-dev libsdl-mixer1.2 \
+    >/dev/null 2>&1); then
+  skipped "classic SDL check" "libsdl1.2-dev or libsdl-mixer1.2-dev could not be downloaded"
   exit 0
 fi
 for deb in "$scratch"/*.deb; do dpkg -x "$deb" "$scratch/root"; done

@@ -14,6 +14,7 @@ packages=(
   tiled zstd
   clang-14 libclang-rt-14-dev
   valgrind
+  libsdl-mixer1.2-dev
 )
 # The browser build and its tests (scripts/build-web.sh, scripts/test-web.sh)
 # ask for theirs with the argument "web".

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/MainLoop.h"
+#include "audio/SoundSystem.h"
 #include "gfx/Font.h"
 #include "ui/Buttons.h"
 #include "ui/GameGlobals.h"
@@ -83,6 +84,13 @@ void Redraw(const KeyBinding&, const SDL_KeyboardEvent&)
     RedrawScreen();
 }
 
+void ToggleSound(const KeyBinding&, const SDL_KeyboardEvent& key)
+{
+    // Unlike the game's other keys this one acts on the press alone: acting
+    // on the release too would switch the sound back at once.
+    if (key.state == SDL_PRESSED) ToggleGameSound();
+}
+
 void DrawTestText(const KeyBinding&, const SDL_KeyboardEvent&)
 {
     if (g_font) g_font->DrawText(g_screen, kTestTextX, kTestTextY, kTestText);
@@ -117,6 +125,7 @@ const KeyBinding kKeyBindings[] = {
     {SDLK_RSHIFT, HoldModifier, nullptr, nullptr, 0, &CInputState::shiftHeld},
     {SDLK_LCTRL, HoldModifier, nullptr, nullptr, 0, &CInputState::ctrlHeld},
     {SDLK_RCTRL, HoldModifier, nullptr, nullptr, 0, &CInputState::ctrlHeld},
+    {kSoundKey, ToggleSound, nullptr, nullptr, 0},
 };
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+/// The key that mutes and unmutes the sound while playing.
+constexpr SDLKey kSoundKey = SDLK_F7;
+
 /// Prints a line when the window is activated or iconified.
 void OnActiveEvent(const SDL_Event* event);
 /// Keys: order shortcuts, scrolling, redraw, test text, quit.

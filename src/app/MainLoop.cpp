@@ -8,6 +8,7 @@
 
 #include "app/EventHandlers.h"
 #include "app/StopSignals.h"
+#include "audio/SoundSystem.h"
 #include "defs/Log.h"
 #include "gfx/TileMap.h"
 #include "ui/GameGlobals.h"
@@ -183,6 +184,7 @@ void RunTurn(const FrameClock& clock, CEventSource& events, void (*redraw)())
     ScrollStep();
     UnitStep();
     if (g_world) GroupMoveStep(*g_world);
+    GameSoundTurn();
 #ifdef DUNMARCH_INSTRUMENT
     CountTurn();
 #endif

@@ -41,6 +41,7 @@ void CButton::OnMouse(int mx, int my, const SDL_MouseButtonEvent* event)
     if (event->type == SDL_MOUSEBUTTONDOWN) {
         pressed = true;
         Draw();
+        if (g_world) g_world->ReportButton(name);
         OnPress();
     } else {
         pressed = false;

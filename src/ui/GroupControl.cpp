@@ -19,6 +19,35 @@ namespace {
 
 constexpr char kComment = '#';
 
+/// The acknowledgement of each order the player gives.
+struct OrderAcknowledgement
+{
+    std::int32_t code;   ///< order code
+    GameEventKind kind;  ///< what is told when a unit takes it
+};
+constexpr OrderAcknowledgement kAcknowledgements[] = {
+    {ORDER_MOVE, GameEventKind::orderMove},
+    {ORDER_ATTACK, GameEventKind::orderAttack},
+    {ORDER_STOP, GameEventKind::orderStop},
+};
+
+/// Tells the world's listener of the player's order once, for the first
+/// selected unit that took it; a refused order stays silent. Orders given
+/// by anything but the player are not acknowledged.
+void Acknowledge(CWorld& world, const std::vector<int>& units, int code)
+{
+    for (const int index : units) {
+        const CUnit* unit = world.GetUnit(index);
+        if (!unit || unit->order != code) continue;
+        for (const OrderAcknowledgement& acknowledgement : kAcknowledgements) {
+            if (acknowledgement.code == code) {
+                world.Report(acknowledgement.kind, unit->typeIndex, unit->tileX, unit->tileY);
+            }
+        }
+        return;
+    }
+}
+
 std::vector<int> Sorted(std::vector<int> units)
 {
     std::sort(units.begin(), units.end());
@@ -143,11 +172,12 @@ void OrderSelection(CWorld& world, CInputState& input, int code, int x, int y)
     std::erase_if(units, [&world](int index) { return !world.GetUnit(index); });
     if (code == ORDER_MOVE) {
         StartGroupMove(world, units, x, y);
-        return;
+    } else {
+        // A new order takes the units out of the group move they were part of.
+        LeaveGroupMoves(world, units);
+        for (const int index : units) world.GetUnit(index)->GiveOrder(code, x, y);
     }
-    // A new order takes the units out of the group move they were part of.
-    LeaveGroupMoves(world, units);
-    for (const int index : units) world.GetUnit(index)->GiveOrder(code, x, y);
+    Acknowledge(world, units, code);
 }
 
 void ForgetUnit(CWorld& world, CInputState& input, int index)

@@ -43,7 +43,8 @@ void StoreGroup(CInputState& input, int group);
 void RecallGroup(CWorld& world, CInputState& input, int group);
 
 /// Gives the order to every selected unit. A move sends each to its own
-/// tile around (x, y), the nearest unit to (x, y) itself.
+/// tile around (x, y), the nearest unit to (x, y) itself. The world's
+/// listener is told once, when a unit took the order.
 void OrderSelection(CWorld& world, CInputState& input, int code, int x, int y);
 
 /// Forgets a unit that leaves the world: out of the selection, which is

@@ -10,6 +10,8 @@
 /// Number keys that keep a group: 1 to 9.
 constexpr int kGroupCount = 9;
 
+class CWorld;
+
 class CInputState
 {
 public:

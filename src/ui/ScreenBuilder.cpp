@@ -2,6 +2,8 @@
 // world, the playfield map and the minimap, the font and the input state.
 #include "ui/ScreenBuilder.h"
 
+#include <vector>
+
 #include "defs/BoundedText.h"
 #include "gfx/Font.h"
 #include "gfx/TileMap.h"
@@ -75,6 +77,16 @@ void LoadMaps()
 std::span<const ScreenWindow> ScreenWindows()
 {
     return kScreenWindows;
+}
+
+std::span<const char* const> ScreenWindowNames()
+{
+    static const std::vector<const char*> names = [] {
+        std::vector<const char*> list;
+        for (const ScreenWindow& row : kScreenWindows) list.push_back(row.name);
+        return list;
+    }();
+    return names;
 }
 
 void BuildScreen()

@@ -37,6 +37,8 @@ struct ScreenWindow
 /// The windows of the game screen in building order, which is also the
 /// drawing order and the order in which clicks are handed down.
 std::span<const ScreenWindow> ScreenWindows();
+/// The names of those windows, in the same order.
+std::span<const char* const> ScreenWindowNames();
 
 /// A creation button: the unit type it makes and the tile it puts it on.
 struct SpawnPoint

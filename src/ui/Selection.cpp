@@ -53,6 +53,7 @@ bool CWorld::SelectUnit(int index)
         panel->countText[0] = '\0';
     }
     if (type) type->ShowActionButtons(g_root);
+    Report(GameEventKind::unitSelected, unit->typeIndex, unit->tileX, unit->tileY);
     return true;
 }
 

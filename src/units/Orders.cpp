@@ -148,9 +148,14 @@ bool CUnit::Attack()
         return true;
     }
     if (CUnit* target = world->GetUnit(targetUnit)) {
+        world->Report(GameEventKind::shot, typeIndex, tileX, tileY);
+        world->Report(GameEventKind::hit, target->typeIndex, target->tileX, target->tileY);
         target->health = std::int32_t(
             std::max<std::int64_t>(std::int64_t(target->health) - kHitDamage, std::numeric_limits<std::int32_t>::min()));
-        if (target->health < 1) world->RemoveUnit(targetUnit);
+        if (target->health < 1) {
+            world->Report(GameEventKind::unitDestroyed, target->typeIndex, target->tileX, target->tileY);
+            world->RemoveUnit(targetUnit);
+        }
     }
     // One hit per attack order; the player gives the next one. With the
     // route emptied there is no step under way, so the step position says

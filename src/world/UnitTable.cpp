@@ -16,12 +16,14 @@ int CWorld::SpawnUnit(int typeIndex, int x, int y)
         if (!unit.Place(x, y)) return -1;
         freeSlots.pop_back();
         units[std::size_t(slot)] = unit;
+        Report(GameEventKind::unitCreated, typeIndex, x, y);
         return slot;
     }
     const int slot = int(units.size());
     unit.index = slot;
     if (!unit.Place(x, y)) return -1;
     units.push_back(unit);
+    Report(GameEventKind::unitCreated, typeIndex, x, y);
     return slot;
 }
 

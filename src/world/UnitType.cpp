@@ -11,8 +11,10 @@ const char kActionButtonNames[kActionButtonCount][16] = {
     "btnmove", "btnhold", "btnattack", "btndefend", "btnescort", "btnrepair", "btnbuild", "btnstop",
 };
 
+const char* const kUnitSoundKeys[kUnitSoundCount] = {"soundcreated", "soundselected", "sounddestroyed"};
+
 CUnitType::CUnitType()
-    : actionbuttons{}, typeId(-1), maxhealth(0), speed(0.0f), attackrange(0.0f), name{}
+    : actionbuttons{}, typeId(-1), maxhealth(0), speed(0.0f), attackrange(0.0f), name{}, soundFiles{}
 {
     // Until a file says otherwise, no terrain can be entered.
     for (float& factor : terraincost) factor = kImpassable;
@@ -34,6 +36,9 @@ bool CUnitType::Load(const char* fileName)
     ReadFloat(reader, "speed", speed, true, kDefsComment);
     ReadFloat(reader, "attackrange", attackrange, true, kDefsComment);
     ReadQuoted(reader, "name", name, sizeof name, true, kDefsComment);
+    // The sounds only say what is heard; a type without them plays silent.
+    for (int sound = 0; sound < kUnitSoundCount; ++sound)
+        ReadQuoted(reader, kUnitSoundKeys[sound], soundFiles[sound], sizeof soundFiles[sound], true, kDefsComment);
 
     // A unit without sprites is still a unit; without its info picture the
     // rest of the file is not read, so such a type shows no order buttons.

@@ -2,6 +2,7 @@
 // buttons shown while one of its units is selected.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gfx/ImagePalette.h"
@@ -18,6 +19,19 @@ constexpr int kActionButtonCount = 8;
 
 /// Window names of the action buttons, row i for actionbuttons entry i.
 extern const char kActionButtonNames[kActionButtonCount][16];
+
+/// The sounds a unit type file may name, one key each.
+enum UnitSound
+{
+    kUnitSoundCreated,    ///< "soundcreated": the unit is put on the map
+    kUnitSoundSelected,   ///< "soundselected": the player selects it
+    kUnitSoundDestroyed,  ///< "sounddestroyed": its health falls below 1
+    kUnitSoundCount
+};
+/// Keys of the unit sounds, row i for soundFiles entry i.
+extern const char* const kUnitSoundKeys[kUnitSoundCount];
+/// Room for a sound's file name, with its terminating zero.
+constexpr std::size_t kSoundNameBuffer = 256;
 
 class CUnitType
 {
@@ -52,4 +66,5 @@ public:
     float attackrange;                               ///< hits while the tile distance is below this
     char name[32];                                   ///< display name
     float terraincost[kTerrainClasses];              ///< cost factor per terrain class
+    char soundFiles[kUnitSoundCount][kSoundNameBuffer];  ///< sound file per UnitSound; "": none
 };

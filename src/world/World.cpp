@@ -11,7 +11,7 @@
 #include "world/SheetKey.h"
 #include "world/UnitType.h"
 
-CWorld::CWorld() : tileMap(new CTileMap) {}
+CWorld::CWorld() : tileMap(new CTileMap), events(nullptr) {}
 
 CWorld::~CWorld()
 {
@@ -23,6 +23,16 @@ CUnitType* CWorld::GetType(int typeIndex) const
 {
     if (typeIndex < 0 || std::size_t(typeIndex) >= unitTypes.size()) return nullptr;
     return unitTypes[std::size_t(typeIndex)];
+}
+
+void CWorld::Report(GameEventKind kind, int typeIndex, int tileX, int tileY) const
+{
+    if (events) events->Happened(GameEvent{kind, typeIndex, tileX, tileY});
+}
+
+void CWorld::ReportButton(const char* window) const
+{
+    if (events) events->ButtonPressed(window);
 }
 
 bool CWorld::LoadWorldDefs(const char* fileName)

@@ -10,6 +10,7 @@
 #include "gfx/ImagePalette.h"
 #include "units/GroupMoves.h"
 #include "units/Unit.h"
+#include "world/GameEvents.h"
 
 class CTileMap;
 class CUnitType;
@@ -49,10 +50,16 @@ public:
     /// Drops the player's selection of a unit that is leaving the world.
     void DropSelection(int index);
 
+    /// Tells the listener, if any, what happened and where.
+    void Report(GameEventKind kind, int typeIndex, int tileX, int tileY) const;
+    /// Tells the listener, if any, that the player pressed a button.
+    void ReportButton(const char* window) const;
+
     CTileMap* tileMap;                  ///< the playfield's map; owned
     CImagePalette unitMarker;           ///< drawn over the selected unit
     std::vector<CUnit> units;           ///< the unit table; slot = unit index
     std::vector<CUnitType*> unitTypes;  ///< slot = typeid; null: no type; owned
     std::deque<int> freeSlots;          ///< free unit indices, used as a stack
     std::vector<GroupMove> groupMoves;  ///< move orders given to groups, still under way
+    CGameEventSink* events;             ///< told of what happens; null: nobody; not owned
 };

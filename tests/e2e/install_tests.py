@@ -145,7 +145,7 @@ def launcher_falls_back_to_home_and_keeps_a_players_data(options):
 
 # What --help must list.
 HELP_OPTIONS = [b"--scale N", b"--record FILE", b"--replay FILE", b"--map FILE", b"--map NAME", b"--list-maps",
-                b"--data DIR"]
+                b"--data DIR", b"--mute", b"--volume N"]
 
 # Command lines the launcher refuses: the arguments, the exit status and a
 # part of what it says (None: only the status is checked).
@@ -157,6 +157,12 @@ REFUSED = [
     (["--scale", "2x"], 2, "dunmarch: --scale takes"),
     (["--scale="], 2, "dunmarch: --scale takes"),
     (["--scale", "$(touch x)"], 2, "dunmarch: --scale takes"),
+    (["--volume"], 2, "dunmarch: --volume"),
+    (["--volume", "101"], 2, "dunmarch: --volume"),
+    (["--volume", "-1"], 2, "dunmarch: --volume"),
+    (["--volume", "050"], 2, "dunmarch: --volume"),
+    (["--volume", "5x"], 2, "dunmarch: --volume"),
+    (["--volume", "$(touch x)"], 2, "dunmarch: --volume"),
     # The replay player records nothing, so a recording asked for with it is refused.
     (["--record", "new.replay", "--replay", "old.replay"], 2, "--record and --replay"),
     (["--replay", "old.replay", "--record", "new.replay"], 2, "--record and --replay"),
@@ -185,7 +191,7 @@ def launcher_lists_its_options_and_refuses_wrong_command_lines(options):
                                      cwd=installation.root, timeout=harness.WAIT_SECONDS)
             check(refused.returncode == status and refused.stderr.startswith("dunmarch: ") and said in refused.stderr,
                   "%r: status %d, expected %d, said %r" % (arguments, refused.returncode, status, refused.stderr))
-        check(not os.path.exists(os.path.join(installation.root, "x")), "a --scale value was run as a command")
+        check(not os.path.exists(os.path.join(installation.root, "x")), "an option's value was run as a command")
         check(not os.path.exists(os.path.join(installation.home, ".local", "share", "dunmarch")),
               "a refused command line still set up the player's folder")
 
@@ -250,6 +256,39 @@ def start_installed_game(installation, display, *arguments, **variables):
         game.close()
         raise
     return game
+
+
+def launcher_hands_mute_and_volume_to_the_game(options):
+    """The game's sound heard through SDL's disk driver: at 40 percent the
+    button's click (a sound without a place) plays at 40 percent of the
+    mixer's full 128; muted, nothing starts."""
+    for arguments, volumes in ((["--volume", "40"], [51]), (["--mute"], [])):
+        with Installation(options) as installation:
+            folder = tempfile.mkdtemp(prefix="dunmarch-sound-")
+            display = VirtualDisplay()
+            game = None
+            try:
+                trace = os.path.join(folder, "trace.txt")
+                game = start_installed_game(installation, display, *arguments, SDL_AUDIODRIVER="disk",
+                                            SDL_DISKAUDIOFILE=os.path.join(folder, "audio.raw"),
+                                            DUNMARCH_SOUND_TRACE=trace)
+                plain = game.settled_screenshot()
+                layout = gamedata.Layout(os.path.join(game.workdir, "data"))
+                spawn = (TANK_SPAWN[0] * TILE, TANK_SPAWN[1] * TILE, TILE, TILE)
+                game.click(*layout["btnnewtank"].centre())
+                wait_until(lambda: game.screenshot().region(*spawn) != plain.region(*spawn), "a tank on its tile")
+                game.focus()
+                game.key("q")
+                check(game.wait_exit() == 0, "%r: q did not end the game with status 0" % arguments)
+                with open(trace) as started:
+                    clicks = [line.split() for line in started if line.rstrip().endswith("click.wav")]
+                heard = [int(words[words.index("volume") + 1]) for words in clicks]
+                check(heard == volumes, "%r: the click played at %r, expected %r" % (arguments, heard, volumes))
+            finally:
+                if game:
+                    game.close()
+                display.close()
+                shutil.rmtree(folder, ignore_errors=True)
 
 
 def launcher_scales_the_window_and_the_game_takes_clicks_in_its_own_pixels(options):
@@ -573,6 +612,7 @@ CASES = [
     launcher_records_and_replays,
     launcher_falls_back_to_home_and_keeps_a_players_data,
     launcher_lists_its_options_and_refuses_wrong_command_lines,
+    launcher_hands_mute_and_volume_to_the_game,
     launcher_scales_the_window_and_the_game_takes_clicks_in_its_own_pixels,
     launcher_picks_the_largest_scale_that_fits_the_screen,
     launcher_plays_a_map_made_in_tiled,

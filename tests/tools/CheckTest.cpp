@@ -108,6 +108,20 @@ const char* const kWorldText =
 
 const std::string kLongName(32, 'n');
 
+/// A WAV file of four silent samples, mono at 44,100 Hz, bits bits each.
+std::string WavText(int bits)
+{
+    const int dataBytes = 4 * bits / 8;
+    auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8)}; };
+    return "RIFF" + u32(36 + dataBytes) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(44100) +
+           u32(44100 * bits / 8) + u16(bits / 8) + u16(bits) + "data" + u32(dataBytes) + std::string(dataBytes, '\0');
+}
+
+// The world file with a sounds section: shot on line 9, hit 10, victory 11.
+const std::string kSoundingWorldText = std::string(kWorldText) +
+    "[sounds]\nshot = \"data/shot.wav\"\nhit = \"data/hit.wav\"\nvictory = \"data/victory.wav\"\n";
+
 const Case kCases[] = {
     {"a clean folder gives no finding", {}, {}},
     {"a missing window file", {{Edit::remove, "windows.dat"}}, {{"windows.dat", 0, E, "cannot be opened"}}},
@@ -215,6 +229,26 @@ const Case kCases[] = {
     {"tile sheets and a font too small for what they are asked",
      {{Edit::bitmap, "minipalette.bmp", "", "", 4, 4}, {Edit::bitmap, "font.bmp", "", "", 8, 8}},
      {{"minipalette.bmp", 0, E, "holds 1 frames of 4 x 4, but 1638"}, {"font.bmp", 0, E, "smaller than 16 x 16 glyph cells"}}},
+    {"sound keys naming 8- and 16-bit WAV files give no finding",
+     {{Edit::write, "world.dat", "", kSoundingWorldText},
+      {Edit::write, "shot.wav", "", WavText(16)},
+      {Edit::write, "hit.wav", "", WavText(8)},
+      {Edit::write, "victory.wav", "", WavText(16)}},
+     {}},
+    {"a sound file missing, not a WAV file, or of 24-bit samples is named with its key's line",
+     {{Edit::write, "world.dat", "", kSoundingWorldText},
+      {Edit::write, "shot.wav", "", "RIFF but nothing more"},
+      {Edit::write, "victory.wav", "", WavText(24)}},
+     {{"world.dat", 9, E, "sound file \"data/shot.wav\" is not a WAV file"},
+      {"world.dat", 10, E, "sound file \"data/hit.wav\" cannot be opened"},
+      {"world.dat", 11, E, "sound file \"data/victory.wav\" is not a WAV file"}}},
+    {"the sound keys of a window and of a unit type are checked, a glued one too",
+     {{Edit::replace, "windows.dat", "[btnexit]\nx = 0", "[btnexit]\nsound = \"data/gone.wav\"\nx = 0"},
+      {Edit::replace, "tank.dat", "actionbuttons = [ 1 0 1 0 0 0 0 1 ]\n",
+       "actionbuttons = [ 1 0 1 0 0 0 0 1 ]\nsoundselected = \"data/gone.wav\"\nsounddestroyed= \"data/gone.wav\"\n"}},
+     {{"windows.dat", 94, E, "sound file \"data/gone.wav\" cannot be opened"},
+      {"tank.dat", 11, E, "sound file \"data/gone.wav\" cannot be opened"},
+      {"tank.dat", 12, E, "the equals sign is written against \"sounddestroyed\""}}},
 };
 
 void PrintTo(const Case& testCase, std::ostream* out)

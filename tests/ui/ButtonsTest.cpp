@@ -5,6 +5,7 @@
 
 #include "ui/Buttons.h"
 
+#include "support/RecordingSink.h"
 #include "ui/GameScreenFixture.h"
 
 namespace {
@@ -55,6 +56,19 @@ TEST_F(ButtonsTest, ReleaseOutsideLeavesTheButtonDrawnPressed)
     Send(plain, SDL_MOUSEBUTTONUP, 30, 10);
     EXPECT_FALSE(plain->pressed);
     EXPECT_EQ(PixelIn(plain, 5, 5), kBlue);
+}
+
+TEST_F(ButtonsTest, OnlyAPressInsideAShownButtonIsToldWithItsName)
+{
+    CRecordingSink sink;
+    world->events = &sink;
+    Send(plain, SDL_MOUSEBUTTONDOWN, 0, 5);  // outside
+    Send(plain, SDL_MOUSEBUTTONUP, 5, 5);    // a release
+    Send(plain, SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT);
+    plain->visible = false;
+    Send(plain, SDL_MOUSEBUTTONDOWN, 5, 5);
+    EXPECT_EQ(sink.buttons, std::vector<std::string>{"plain"});
+    world->events = nullptr;
 }
 
 TEST_F(ButtonsTest, LeftColumnTopRowAndFarEdgesAreOutside)

@@ -1,5 +1,6 @@
 // Selecting and deselecting a unit: its flag, the info panel texts, the
 // type's order buttons, and a selection whose unit leaves the world.
+#include "support/RecordingSink.h"
 #include "ui/GameScreenFixture.h"
 
 namespace {
@@ -23,6 +24,17 @@ TEST_F(SelectionTest, SelectShowsTheListedButtonsAndDeselectHidesOnlyThose)
 
     ExpectSelectionCleared(index);
     EXPECT_TRUE(attack->visible);
+}
+
+TEST_F(SelectionTest, SelectingTellsTheUnitsTypeAndTileAndAFreeSlotTellsNothing)
+{
+    const int index = world->SpawnUnit(0, 4, 6);
+    CRecordingSink sink;
+    world->events = &sink;
+    EXPECT_FALSE(world->SelectUnit(index + 1));
+    EXPECT_TRUE(world->SelectUnit(index));
+    EXPECT_EQ(sink.heard, (std::vector<Heard>{{GameEventKind::unitSelected, 0, 4, 6}}));
+    world->events = nullptr;
 }
 
 TEST_F(SelectionTest, LongNamesAndHealthTextsAreCutToNineCharacters)

@@ -6,6 +6,8 @@
 #include "check/Checks.h"
 #include "check/KeyedFile.h"
 #include "check/SheetCheck.h"
+#include "audio/SoundBank.h"
+#include "check/SoundCheck.h"
 #include "ui/GroupControl.h"
 #include "ui/ScreenBuilder.h"
 #include "world/SheetKey.h"
@@ -20,6 +22,9 @@ void CheckWindow(const CheckContext& context, CKeyedFile& file, const char* name
 {
     const int header = file.Section(name, true, "the screen's window \"" + std::string(name) + "\" is not laid out");
     if (!header) return;
+    // The sound of a press, within the window's own section.
+    file.Section(name, true, "");
+    CheckSoundKey(file, kWindowSoundKey, false);
     std::int32_t values[kWindowKeyCount] = {};
     bool complete = true;
     for (int key = 0; key < kWindowKeyCount; ++key) {

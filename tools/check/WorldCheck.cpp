@@ -8,6 +8,8 @@
 #include "check/Checks.h"
 #include "check/KeyedFile.h"
 #include "check/SheetCheck.h"
+#include "check/SoundCheck.h"
+#include "audio/SoundBank.h"
 #include "ui/ScreenBuilder.h"
 #include "ui/UnitInfoPanel.h"
 #include "world/SheetKey.h"
@@ -125,6 +127,7 @@ TypeFile CheckUnitType(const CheckContext& context, const char* typeFile, const 
         file.Report(infoLine, Severity::error,
                     "without its info picture the game reads no terraincost or actionbuttons of this type");
     }
+    for (const char* key : kUnitSoundKeys) CheckSoundKey(file, key, true);
     if (const int line = TypeKey(file, "terraincost")) {
         float factors[kTerrainClasses];
         std::fill(std::begin(factors), std::end(factors), kImpassable);
@@ -232,6 +235,16 @@ void CheckMarker(const CheckContext& context, CKeyedFile& file)
     if (!bitmap.empty()) CheckSheet(context.findings, NamedAt{file.Name(), key.line}, bitmap, kMarkerLayout, false);
 }
 
+/// The event sounds of the sounds section, which the world file may leave out.
+void CheckWorldSounds(CKeyedFile& file)
+{
+    for (const char* key : kWorldSoundKeys) {
+        if (!key) continue;
+        if (!FindSection(file.Stream(), kWorldSoundSection, true, kDefsComment)) return;
+        CheckSoundKey(file, key, false);
+    }
+}
+
 }  // namespace
 
 void CheckWorld(const CheckContext& context)
@@ -243,4 +256,5 @@ void CheckWorld(const CheckContext& context)
     }
     CheckUnitTypeList(context, file);
     CheckMarker(context, file);
+    CheckWorldSounds(file);
 }

@@ -4,15 +4,19 @@
 //   datagen --map FILE [NAME]   writes the map file of drawing NAME (by
 //                               default the default map, data/map.gem)
 //   datagen --icon FILE   writes the desktop icon as a PNG
+//   datagen --sounds OUTDIR     writes every sound effect as a WAV file
 // Text is drawn with the PSF1 console font the build names in
 // DATAGEN_CONSOLE_FONT (fonts-spleen's 8 x 16 one).
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "ConsoleFont.h"
 #include "Icon.h"
 #include "MapDesign.h"
+#include "Sounds.h"
 #include "Sprites.h"
 #include "Terrain.h"
 #include "Widgets.h"
@@ -74,6 +78,21 @@ int WriteIcon(const char* path)
     return 1;
 }
 
+int WriteSounds(const std::string& folder)
+{
+    for (const char* file : SoundFileNames()) {
+        const std::vector<std::uint8_t> bytes = WavBytes(MakeSound(file).samples);
+        const std::string path = folder + "/" + file;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out.flush()) {
+            std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int WriteBitmaps(const std::string& folder)
 {
     CConsoleFont font;
@@ -104,7 +123,8 @@ int main(int argc, char** argv)
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--map") == 0)
         return WriteMap(argv[2], argc == 4 ? argv[3] : MapDrawings().front().name);
     if (argc == 3 && std::strcmp(argv[1], "--icon") == 0) return WriteIcon(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--sounds") == 0) return WriteSounds(argv[2]);
     if (argc == 2) return WriteBitmaps(argv[1]);
-    std::fprintf(stderr, "usage: datagen OUTDIR | datagen --map FILE [NAME] | datagen --icon FILE\n");
+    std::fprintf(stderr, "usage: datagen OUTDIR | datagen --map FILE [NAME] | datagen --icon FILE | datagen --sounds OUTDIR\n");
     return 2;
 }

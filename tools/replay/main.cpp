@@ -12,8 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "app/EventHandlers.h"
 #include "app/MainLoop.h"
 #include "app/StopSignals.h"
+#include "audio/SoundSystem.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/StateDigest.h"
@@ -41,7 +43,8 @@ constexpr const char* kUsage =
     "  --headless        no window and no waiting; check the end against the recording\n"
     "  --digest-every N  headless: print the state digest after every N-th turn\n"
     "  --ignore-data     play even when the replay was made with other data\n"
-    "In the window: space pauses, . steps one turn while paused, q or closing quits.\n"
+    "In the window: space pauses, . steps one turn while paused, F7 mutes or unmutes\n"
+    "the sound, q or closing quits; headless it plays no sound.\n"
     "Exit status: 0 when the game ends as recorded, 1 when it diverges, 2 when the\n"
     "replay cannot be played (a usage error, a broken file, other data).\n";
 
@@ -231,6 +234,7 @@ ViewerInput TakeViewerInput()
         input.quit = input.quit || key == kQuitKey;
         input.togglePause = input.togglePause != (key == kPauseKey);
         input.step = input.step || key == kStepKey;
+        if (key == kSoundKey) ToggleGameSound();
     }
     return input;
 }
@@ -253,6 +257,8 @@ void ShowCaption(const CReplayEvents& events, bool paused)
 int Watch(const Replay& replay)
 {
     CReplayEvents events(replay);
+    // The window is heard as the game was; headless play never opens audio.
+    OpenGameSound(*g_world, kWorldFile, kWindowFile, ScreenWindowNames());
     bool paused = false;
     for (;;) {
         // Paused or at the end no turn runs, which would see a stop signal.
