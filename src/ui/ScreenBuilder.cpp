@@ -66,7 +66,7 @@ void LoadMaps()
     minimap->LoadMap(kMapFile);
     auto* panel = dynamic_cast<CMinimapPanel*>(g_root->FindByName("minimap"));
     minimap->window = panel;
-    if (panel) panel->minimap = minimap;
+    if (panel) panel->SetMinimap(minimap);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ import replay_sessions
 from harness import VirtualDisplay, check, wait_until
 
 GOLDEN_JAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "replays", "jam.replay")
+# The golden replays play where the build keeps the data they were recorded
+# with: the built data with a window file of the minimap's old shape.
+GOLDEN_RUN_DIR = "exact-minimap"
 CAPTION = re.compile(r"^Dunmarch replay: turn (\d+) of (\d+)( \((paused|end)\))?$")
 
 
@@ -36,7 +39,8 @@ def recorded_jam_replays_to_its_end_digest(options):
 
 def replay_window_pauses_and_steps(options):
     display = VirtualDisplay()
-    player = subprocess.Popen([options.replay, GOLDEN_JAM], cwd=options.run_dir, env=display.env(),
+    player = subprocess.Popen([options.replay, GOLDEN_JAM], cwd=os.path.join(options.run_dir, GOLDEN_RUN_DIR),
+                              env=display.env(),
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
         def caption():

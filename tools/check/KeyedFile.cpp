@@ -79,7 +79,7 @@ KeyProbe CKeyedFile::Probe(const char* key, bool fromStart, int missingLine, con
             Report(LineBefore(in.tellg()), Severity::error,
                    "the equals sign is written against \"" + std::string(key) + "\", so the key is not found; write \"" +
                        key + " = value\"");
-        } else {
+        } else if (!missing.empty()) {
             Report(missingLine, needed ? Severity::error : Severity::warning, missing);
         }
     }

@@ -50,7 +50,8 @@ public:
     /// it will and puts the stream back, so that the game's own read
     /// follows from the same place. Reports a malformed key line, a key
     /// written against its equals sign, or (with a missing message, on
-    /// missingLine) a key that is not there.
+    /// missingLine) a key that is not there; an empty message: a key that
+    /// may be left out.
     KeyProbe Probe(const char* key, bool fromStart, int missingLine, const std::string& missing,
                    bool needed = true);
 

@@ -2,9 +2,12 @@
 // section with its keys, and its image must hold its frames.
 #include <SDL.h>
 
+#include <cstring>
+
 #include "check/Checks.h"
 #include "check/KeyedFile.h"
 #include "check/SheetCheck.h"
+#include "ui/MinimapPanel.h"
 #include "ui/ScreenBuilder.h"
 #include "world/SheetKey.h"
 
@@ -14,10 +17,44 @@ namespace {
 const char* const kWindowKeys[] = {"x", "y", "w", "h", "visible", "framecount"};
 enum WindowKey { keyX, keyY, keyW, keyH, keyVisible, keyFrameCount, kWindowKeyCount };
 
+/// A switch a window may have besides the keys of every window: 0 (or no
+/// key) keeps the window as it always was, 1 turns on what it names.
+struct OptionalSwitch
+{
+    const char* window;  ///< the window's section
+    const char* key;
+    const char* off;     ///< what 0 gives, for the finding
+    const char* on;      ///< what 1 gives
+};
+
+const OptionalSwitch kOptionalSwitches[] = {
+    {"minimap", kWholeMapKey, "the map from its top-left cell", "the whole map, the view and the units"},
+};
+
+/// The game reads these after the window's own keys, whether or not those
+/// were all there.
+void CheckSwitches(CKeyedFile& file, const char* name, int header)
+{
+    for (const OptionalSwitch& entry : kOptionalSwitches) {
+        if (std::strcmp(entry.window, name) != 0) continue;
+        file.Section(name, true, "");
+        const KeyProbe probe = file.Probe(entry.key, false, header, "");
+        if (!probe.Found()) continue;
+        std::int32_t value = 0;
+        ReadInt(file.Stream(), entry.key, value, false, kDefsComment);
+        file.CheckParsed(probe.line, entry.key, "an integer");
+        if (value == 0 || value == 1) continue;
+        file.Report(probe.line, Severity::warning,
+                    "\"" + std::string(entry.key) + "\" is " + std::to_string(value) + ": 0 gives " + entry.off +
+                        ", 1 " + entry.on + ", and any value but 0 counts as 1");
+    }
+}
+
 void CheckWindow(const CheckContext& context, CKeyedFile& file, const char* name)
 {
     const int header = file.Section(name, true, "the screen's window \"" + std::string(name) + "\" is not laid out");
     if (!header) return;
+    CheckSwitches(file, name, header);
     std::int32_t values[kWindowKeyCount] = {};
     bool complete = true;
     for (int key = 0; key < kWindowKeyCount; ++key) {
