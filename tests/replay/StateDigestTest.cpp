@@ -10,6 +10,7 @@
 #include "ui/Buttons.h"
 #include "ui/GameGlobals.h"
 #include "ui/InputState.h"
+#include "ui/MinimapPanel.h"
 #include "ui/Window.h"
 #include "units/Orders.h"
 
@@ -107,5 +108,21 @@ TEST_P(StateDigestChangeTest, ChangesTheDigest)
 
 INSTANTIATE_TEST_SUITE_P(Cases, StateDigestChangeTest, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return CaseTestName(info.index, info.param.behaviour); });
+
+TEST(StateDigestTest, AMinimapDragCountsOnlyWhenTheMinimapShowsTheWholeMap)
+{
+    DigestGame game;
+    CMinimapPanel minimap(nullptr);
+    game.root.AddChild(&minimap);
+    const std::uint64_t exact = StateDigest();
+    minimap.dragging = true;
+    EXPECT_EQ(StateDigest(), exact) << "the minimap of the top-left cell adds nothing of its own";
+
+    minimap.dragging = false;
+    minimap.wholeMap = true;
+    const std::uint64_t resting = StateDigest();
+    minimap.dragging = true;
+    EXPECT_NE(StateDigest(), resting);
+}
 
 }  // namespace
