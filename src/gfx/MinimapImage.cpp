@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "gfx/ImagePalette.h"
 #include "gfx/TileMap.h"
 
 namespace {
@@ -95,13 +96,13 @@ CMinimapImage::~CMinimapImage()
     if (surface) SDL_FreeSurface(surface);
 }
 
-bool CMinimapImage::Build(CTileMap& map, int panelWidth, int panelHeight)
+bool CMinimapImage::Build(const CTileMap& map, CImagePalette& sheet, int panelWidth, int panelHeight)
 {
     if (surface) SDL_FreeSurface(surface);
     surface = nullptr;
     width = height = columns = rows = left = top = 0;
-    if (!map.cells || map.width <= 0 || map.height <= 0 || !map.surface || !map.frames || map.frameCount <= 0 ||
-        map.frameWidth <= 0 || map.frameHeight <= 0 || panelWidth <= 0 || panelHeight <= 0) {
+    if (!map.cells || map.width <= 0 || map.height <= 0 || !sheet.surface || !sheet.frames || sheet.frameCount <= 0 ||
+        sheet.frameWidth <= 0 || sheet.frameHeight <= 0 || panelWidth <= 0 || panelHeight <= 0) {
         return false;
     }
     const int perCell = std::min(panelWidth / map.width, panelHeight / map.height);
@@ -115,7 +116,7 @@ bool CMinimapImage::Build(CTileMap& map, int panelWidth, int panelHeight)
         height = panelHeight;
         width = int(std::max<std::int64_t>(1, std::int64_t(map.width) * panelHeight / map.height));
     }
-    const SDL_PixelFormat& format = *map.surface->format;
+    const SDL_PixelFormat& format = *sheet.surface->format;
     surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, format.BitsPerPixel, format.Rmask, format.Gmask,
                                    format.Bmask, 0);
     if (!surface) {
@@ -132,34 +133,36 @@ bool CMinimapImage::Build(CTileMap& map, int panelWidth, int panelHeight)
     const std::size_t cellCount = std::size_t(columns) * std::size_t(rows);
     std::vector<std::int32_t> frameOf(cellCount);
     for (std::size_t i = 0; i < cellCount; ++i) {
-        map.SetFrame(map.cells[i].tile);
-        frameOf[i] = map.currentFrame;
+        sheet.SetFrame(map.cells[i].tile);
+        frameOf[i] = sheet.currentFrame;
     }
 
-    if (SDL_LockSurface(map.surface) < 0) return false;
-    const SDL_Surface& sheet = *map.surface;
+    if (SDL_LockSurface(sheet.surface) < 0) return false;
+    const SDL_Surface& pixels = *sheet.surface;
     if (perCell >= 1) {
         for (int row = 0; row < rows; ++row) {
             for (int column = 0; column < columns; ++column) {
-                const FrameRect& rect = map.frames[frameOf[std::size_t(row) * columns + column]];
+                const FrameRect& rect = sheet.frames[frameOf[std::size_t(row) * columns + column]];
                 for (int b = 0; b < perCell; ++b) {
                     std::int64_t y0 = 0, y1 = 0;
-                    Span(b, perCell, map.frameHeight, y0, y1);
+                    Span(b, perCell, sheet.frameHeight, y0, y1);
                     for (int a = 0; a < perCell; ++a) {
                         std::int64_t x0 = 0, x1 = 0;
-                        Span(a, perCell, map.frameWidth, x0, x1);
+                        Span(a, perCell, sheet.frameWidth, x0, x1);
                         FillPixel(surface, column * perCell + a, row * perCell + b,
-                                  SumFramePixels(sheet, rect, x0, x1, y0, y1).Mean());
+                                  SumFramePixels(pixels, rect, x0, x1, y0, y1).Mean());
                     }
                 }
             }
         }
     } else {
         // Every tile's mean once, the first time a cell shows it.
-        std::vector<std::optional<ColourSum>> tileMean(std::size_t(map.frameCount));
+        std::vector<std::optional<ColourSum>> tileMean(std::size_t(sheet.frameCount));
         const auto meanOf = [&](std::int32_t frame) -> const ColourSum& {
             std::optional<ColourSum>& mean = tileMean[std::size_t(frame)];
-            if (!mean) mean = SumFramePixels(sheet, map.frames[frame], 0, map.frameWidth, 0, map.frameHeight).Mean();
+            if (!mean) {
+                mean = SumFramePixels(pixels, sheet.frames[frame], 0, sheet.frameWidth, 0, sheet.frameHeight).Mean();
+            }
             return *mean;
         };
         for (int y = 0; y < height; ++y) {
@@ -178,7 +181,7 @@ bool CMinimapImage::Build(CTileMap& map, int panelWidth, int panelHeight)
             }
         }
     }
-    SDL_UnlockSurface(map.surface);
+    SDL_UnlockSurface(sheet.surface);
     return true;
 }
 

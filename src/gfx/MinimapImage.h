@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CImagePalette;
 class CTileMap;
 
 class CMinimapImage
@@ -16,13 +17,13 @@ public:
     CMinimapImage(const CMinimapImage&) = delete;
     CMinimapImage& operator=(const CMinimapImage&) = delete;
 
-    /// Draws map whole into a new picture that fits panelWidth x
-    /// panelHeight, centred in it: each cell at the largest whole number of
-    /// pixels that fits, or, when a cell gets less than one pixel, each
-    /// pixel the mean colour of the cells it covers. The map's sheet gives
-    /// the tiles; a tile outside it repeats the cell before it, as the map
+    /// Draws the cells of map whole into a new picture that fits panelWidth
+    /// x panelHeight, centred in it, with the tiles of sheet: each cell at
+    /// the largest whole number of pixels that fits, or, when a cell gets
+    /// less than one pixel, each pixel the mean colour of the cells it
+    /// covers. A tile outside the sheet repeats the cell before it, as a map
     /// draws it. False, and no picture, without cells, tiles or room.
-    bool Build(CTileMap& map, int panelWidth, int panelHeight);
+    bool Build(const CTileMap& map, CImagePalette& sheet, int panelWidth, int panelHeight);
 
     /// Draws the picture with the panel's corner at (x, y).
     void Blit(SDL_Surface* target, int x, int y) const;

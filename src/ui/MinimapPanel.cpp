@@ -117,7 +117,9 @@ bool CMinimapPanel::Load(const char* fileName, const char* sectionName)
 void CMinimapPanel::SetMinimap(CTileMap* map)
 {
     minimap = map;
-    if (wholeMap && map) image.Build(*map, w, h);
+    // The playfield's own cells, in the minimap's tiles: a second copy of
+    // a large map would cost the start-up its reading again.
+    if (wholeMap && map && g_world && g_world->tileMap) image.Build(*g_world->tileMap, *map, w, h);
 }
 
 void CMinimapPanel::DragTo(int screenX, int screenY, bool released)

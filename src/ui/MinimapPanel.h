@@ -28,7 +28,8 @@ public:
     /// The window keys, then the optional wholemap key.
     bool Load(const char* fileName, const char* sectionName) override;
 
-    /// Holds map as the minimap; a whole-map minimap draws its picture now.
+    /// Holds map as the minimap. A whole-map minimap draws its picture now,
+    /// of the world's map (which must be loaded) in the tiles of map.
     void SetMinimap(CTileMap* map);
     /// During a drag, the mouse at screen pixel (x, y): the view centres on
     /// the cell there, the nearest edge cell when off the map; released

@@ -83,7 +83,7 @@ TEST_F(MinimapImageTest, PlacesThePictureCentredAtTheLargestWholePixelsACellOrBe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetCells(c.columns, c.rows, {kSolidRed});
-        ASSERT_TRUE(image.Build(map, c.panelW, c.panelH));
+        ASSERT_TRUE(image.Build(map, map, c.panelW, c.panelH));
         EXPECT_EQ(image.width, c.width);
         EXPECT_EQ(image.height, c.height);
         EXPECT_EQ(image.left, c.left);
@@ -97,21 +97,21 @@ TEST_F(MinimapImageTest, PlacesThePictureCentredAtTheLargestWholePixelsACellOrBe
 TEST_F(MinimapImageTest, CellsOfWholePixelsShowTheirTileShrunkToThatSize)
 {
     SetCells(2, 1, {kQuadrants, kSolidBlue});
-    ASSERT_TRUE(image.Build(map, 8, 4));  // 4 pixels a cell: the tiles as they are
+    ASSERT_TRUE(image.Build(map, map, 8, 4));  // 4 pixels a cell: the tiles as they are
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) EXPECT_EQ(At(x, y), QuadrantColour(x, y)) << x << "," << y;
         EXPECT_EQ(At(4, y), kBlue);
         EXPECT_EQ(At(7, y), kBlue);
     }
 
-    ASSERT_TRUE(image.Build(map, 4, 2));  // 2 pixels a cell: each pixel one quadrant
+    ASSERT_TRUE(image.Build(map, map, 4, 2));  // 2 pixels a cell: each pixel one quadrant
     EXPECT_EQ(At(0, 0), kRed);
     EXPECT_EQ(At(1, 0), kGreen);
     EXPECT_EQ(At(0, 1), kBlue);
     EXPECT_EQ(At(1, 1), kWhite);
     EXPECT_EQ(At(2, 0), kBlue);
 
-    ASSERT_TRUE(image.Build(map, 2, 1));  // 1 pixel a cell: the tile's mean
+    ASSERT_TRUE(image.Build(map, map, 2, 1));  // 1 pixel a cell: the tile's mean
     ExpectNear(0, 0, 0x7F7F7F);
     EXPECT_EQ(At(1, 0), kBlue);
 }
@@ -126,7 +126,7 @@ TEST_F(MinimapImageTest, BelowOnePixelACellEachPixelTakesTheMeanOfTheCellsItCove
     }
     tiles[0] = kSolidBlack;
     SetCells(12, 6, tiles);
-    ASSERT_TRUE(image.Build(map, 4, 4));
+    ASSERT_TRUE(image.Build(map, map, 4, 4));
     ExpectNear(0, 0, 0xE20000);  // 8 red cells and 1 black
     EXPECT_EQ(At(1, 0), kRed);
     EXPECT_EQ(At(0, 1), kRed);
@@ -137,7 +137,7 @@ TEST_F(MinimapImageTest, BelowOnePixelACellEachPixelTakesTheMeanOfTheCellsItCove
 TEST_F(MinimapImageTest, ATileOutsideTheSheetRepeatsTheCellBeforeIt)
 {
     SetCells(4, 1, {kSolidBlue, 99, -1, kSolidRed});
-    ASSERT_TRUE(image.Build(map, 16, 4));
+    ASSERT_TRUE(image.Build(map, map, 16, 4));
     EXPECT_EQ(At(0, 0), kBlue);
     EXPECT_EQ(At(5, 0), kBlue);
     EXPECT_EQ(At(9, 0), kBlue);
@@ -147,7 +147,7 @@ TEST_F(MinimapImageTest, ATileOutsideTheSheetRepeatsTheCellBeforeIt)
 TEST_F(MinimapImageTest, MapsPanelPixelsToCellsAndBackClampedToTheMap)
 {
     SetCells(4, 2, {kSolidRed});
-    ASSERT_TRUE(image.Build(map, 10, 10));  // 8 x 4 pixels at (1, 3)
+    ASSERT_TRUE(image.Build(map, map, 10, 10));  // 8 x 4 pixels at (1, 3)
     struct Case { int x, y, column, row; bool covered; };
     const Case cases[] = {
         {1, 3, 0, 0, true}, {2, 4, 0, 0, true}, {3, 5, 1, 1, true}, {8, 6, 3, 1, true},
@@ -166,7 +166,7 @@ TEST_F(MinimapImageTest, MapsPanelPixelsToCellsAndBackClampedToTheMap)
 
     // Below one pixel a cell, a pixel names the first cell it covers.
     SetCells(12, 6, {kSolidRed});
-    ASSERT_TRUE(image.Build(map, 4, 4));
+    ASSERT_TRUE(image.Build(map, map, 4, 4));
     EXPECT_EQ(image.ColumnAt(1), 3);
     EXPECT_EQ(image.RowAt(2), 3);
     EXPECT_EQ(image.PixelX(5), 1);
@@ -175,17 +175,17 @@ TEST_F(MinimapImageTest, MapsPanelPixelsToCellsAndBackClampedToTheMap)
 TEST_F(MinimapImageTest, NoPictureWithoutCellsTilesOrRoom)
 {
     SetCells(2, 2, {kSolidRed});
-    EXPECT_FALSE(image.Build(map, 0, 8));
+    EXPECT_FALSE(image.Build(map, map, 0, 8));
     EXPECT_EQ(image.surface, nullptr);
     EXPECT_FALSE(image.Covers(0, 0));
 
     CTileMap noSheet;
     noSheet.width = noSheet.height = 2;
     noSheet.cells = std::make_unique<MapCell[]>(4);
-    EXPECT_FALSE(image.Build(noSheet, 8, 8));
+    EXPECT_FALSE(image.Build(noSheet, noSheet, 8, 8));
 
     map.cells.reset();
-    EXPECT_FALSE(image.Build(map, 8, 8));
+    EXPECT_FALSE(image.Build(map, map, 8, 8));
     EXPECT_EQ(image.surface, nullptr);
 }
 

@@ -200,14 +200,13 @@ protected:
     }
 
     /// A whole-map minimap of 80 x 80 pixels at (0, 300) of the status
-    /// panel, the world's 20 x 20 cells in green 4 x 4 tiles: 4 pixels a cell.
+    /// panel: the world's 20 x 20 cells in its green 4 x 4 tiles, 4 pixels
+    /// a cell, its own map holding no cells.
     CMinimapPanel* AddWholeMinimap()
     {
         auto* panel = Add<CMinimapPanel>(status, "minimap", 0, 300, 80, 80, true);
         panel->wholeMap = true;
         LoadSheet(wholeMinimap, "wholetiles.bmp", 4, 4, {kGreen});
-        wholeMinimap.width = wholeMinimap.height = kMapSize;
-        wholeMinimap.cells = std::make_unique<MapCell[]>(kMapSize * kMapSize);
         wholeMinimap.window = panel;
         panel->SetMinimap(&wholeMinimap);
         return panel;
