@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=build-replays
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build "$build" --parallel 4 --target dunmarch dunmarch-replay e2e_close_request game_data > /dev/null
+cmake --build "$build" --parallel 4 --target dunmarch dunmarch-replay e2e_close_request exact_minimap_data \
+  > /dev/null
+# The sessions play on the data the golden replays are checked with: the
+# built data with the minimap's wholemap key taken out.
 python3 -B tests/e2e/record_replays.py --game "$build/dunmarch" --replay "$build/dunmarch-replay" \
-  --run-dir "$build" --close-request "$build/tests/e2e/e2e_close_request" --out tests/replays
+  --run-dir "$build/exact-minimap" --close-request "$build/tests/e2e/e2e_close_request" --out tests/replays
