@@ -83,24 +83,36 @@ ColourSum SumFramePixels(const SDL_Surface& sheet, const FrameRect& rect, std::i
     return sum;
 }
 
+/// Sets pixel (x, y) of a locked surface to the colour of mean.
 void FillPixel(SDL_Surface* surface, int x, int y, const ColourSum& mean)
 {
-    SDL_Rect pixel{Sint16(x), Sint16(y), 1, 1};
-    SDL_FillRect(surface, &pixel, SDL_MapRGB(surface->format, Uint8(mean.r), Uint8(mean.g), Uint8(mean.b)));
+    const Uint32 value = SDL_MapRGB(surface->format, Uint8(mean.r), Uint8(mean.g), Uint8(mean.b));
+    const int bytes = surface->format->BytesPerPixel;
+    Uint8* at = static_cast<Uint8*>(surface->pixels) + std::size_t(y) * surface->pitch +
+                std::size_t(x) * std::size_t(bytes);
+    switch (bytes) {
+    case 1: *at = Uint8(value); break;
+    case 2: *reinterpret_cast<Uint16*>(at) = Uint16(value); break;
+    case 3:
+        for (int i = 0; i < 3; ++i) {
+            const int shift = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 8 * i : 8 * (2 - i);
+            at[i] = Uint8(value >> shift);
+        }
+        break;
+    default: *reinterpret_cast<Uint32*>(at) = value; break;
+    }
 }
 
 }  // namespace
 
 CMinimapImage::~CMinimapImage()
 {
-    if (surface) SDL_FreeSurface(surface);
+    Release();
 }
 
 bool CMinimapImage::Build(const CTileMap& map, CImagePalette& sheet, int panelWidth, int panelHeight)
 {
-    if (surface) SDL_FreeSurface(surface);
-    surface = nullptr;
-    width = height = columns = rows = left = top = 0;
+    Release();
     if (!map.cells || map.width <= 0 || map.height <= 0 || !sheet.surface || !sheet.frames || sheet.frameCount <= 0 ||
         sheet.frameWidth <= 0 || sheet.frameHeight <= 0 || panelWidth <= 0 || panelHeight <= 0) {
         return false;
@@ -119,10 +131,7 @@ bool CMinimapImage::Build(const CTileMap& map, CImagePalette& sheet, int panelWi
     const SDL_PixelFormat& format = *sheet.surface->format;
     surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, format.BitsPerPixel, format.Rmask, format.Gmask,
                                    format.Bmask, 0);
-    if (!surface) {
-        width = height = 0;
-        return false;
-    }
+    if (!surface) return Release();
     columns = map.width;
     rows = map.height;
     left = (panelWidth - width) / 2;
@@ -137,7 +146,13 @@ bool CMinimapImage::Build(const CTileMap& map, CImagePalette& sheet, int panelWi
         frameOf[i] = sheet.currentFrame;
     }
 
-    if (SDL_LockSurface(sheet.surface) < 0) return false;
+    // Both are locked while their pixels are read and written; a picture
+    // that cannot be is no picture.
+    if (SDL_LockSurface(sheet.surface) < 0) return Release();
+    if (SDL_LockSurface(surface) < 0) {
+        SDL_UnlockSurface(sheet.surface);
+        return Release();
+    }
     const SDL_Surface& pixels = *sheet.surface;
     if (perCell >= 1) {
         for (int row = 0; row < rows; ++row) {
@@ -181,8 +196,17 @@ bool CMinimapImage::Build(const CTileMap& map, CImagePalette& sheet, int panelWi
             }
         }
     }
+    SDL_UnlockSurface(surface);
     SDL_UnlockSurface(sheet.surface);
     return true;
+}
+
+bool CMinimapImage::Release()
+{
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+    width = height = columns = rows = left = top = 0;
+    return false;
 }
 
 void CMinimapImage::Blit(SDL_Surface* target, int x, int y) const

@@ -45,4 +45,8 @@ public:
     int height = 0;                  ///< picture height, pixels
     int columns = 0;                 ///< map width in cells
     int rows = 0;                    ///< map height in cells
+
+private:
+    /// Frees the picture and empties the mapping; false, for a failed build.
+    bool Release();
 };
