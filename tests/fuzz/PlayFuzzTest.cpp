@@ -23,6 +23,7 @@ using Input = std::vector<std::uint8_t>;
 // button in kind / 8 % 8.
 constexpr int kIdleTurns = 4;           // 1 + x % 16 turns with no event
 constexpr int kGameKey = 5;             // x picks the key; a = 0, down when y is even
+constexpr int kLeftPress = 8 + 0;       // a press alone at (x, y)
 constexpr int kLeftClick = 8 + 6;       // press and release at (x, y)
 constexpr int kLeftClickOnTile = 8 + 7; // press and release on playfield tile (x, y)
 constexpr int kKeyA = 0;
@@ -73,6 +74,23 @@ TEST(PlayFuzzTarget, AnInputAfterOneThatRemovedAUnitStartsClean)
     AddRecord(idle, kIdleTurns, 0, 0);
     Play(idle);
     EXPECT_TRUE(g_world->units.empty());
+}
+
+TEST(PlayFuzzTarget, AnInputAfterOneThatLeftAMinimapDragHeldStillClicks)
+{
+    LLVMFuzzerInitialize(nullptr, nullptr);
+    const SDL_Rect minimap = WindowRect("minimap");
+    Input pressed;
+    AddRecord(pressed, kLeftPress, minimap.x + minimap.w / 2, minimap.y + minimap.h / 2);
+    Play(pressed);
+
+    // Without the drag let go, the release of the first click would end it
+    // and make no tank.
+    const SDL_Rect button = WindowRect("btnnewtank");
+    Input click;
+    AddRecord(click, kLeftClick, button.x + button.w / 2, button.y + button.h / 2);
+    Play(click);
+    EXPECT_EQ(g_world->units.size(), 1u);
 }
 
 }  // namespace
