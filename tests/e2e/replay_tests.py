@@ -22,23 +22,29 @@ GOLDEN_RUN_DIR = "exact-minimap"
 CAPTION = re.compile(r"^Dunmarch replay: turn (\d+) of (\d+)( \((paused|end)\))?$")
 
 
-def recorded_jam_replays_to_its_end_digest(options):
+def record_and_replay(options, session, name):
+    """Records session, plays the recording headless and checks that it
+    ends with the recorded digest; returns the recording's lines."""
     folder = tempfile.mkdtemp(prefix="dunmarch-replay-")
-    path = os.path.join(folder, "jam.replay")
+    path = os.path.join(folder, name + ".replay")
     try:
-        replay_sessions.record(replay_sessions.jam, options, path)
+        replay_sessions.record(session, options, path)
         with open(path) as recorded:
-            last = recorded.read().splitlines()[-1].split()
+            lines = recorded.read().splitlines()
+        last = lines[-1].split()
         check(len(last) == 3 and last[1] == "end", "the recording has no end line: %r" % last)
         played = subprocess.run([options.replay, "--headless", path], cwd=options.run_dir,
                                 capture_output=True, text=True, timeout=harness.WAIT_SECONDS)
         check(played.returncode == 0, "the replay diverged: %r" % played.stderr)
         check(played.stdout.splitlines()[-1] == "end %s: %s" % (last[0], last[2]),
               "the replay ended with %r, the recording with %r" % (played.stdout, last))
+        return lines
     finally:
-        if os.path.exists(path):
-            os.remove(path)
-        os.rmdir(folder)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def recorded_jam_replays_to_its_end_digest(options):
+    record_and_replay(options, replay_sessions.jam, "jam")
 
 
 def minimap_session(options, extra_env=None):
@@ -66,22 +72,9 @@ def minimap_session(options, extra_env=None):
 
 
 def recorded_minimap_drag_replays_to_its_end_digest(options):
-    folder = tempfile.mkdtemp(prefix="dunmarch-replay-")
-    path = os.path.join(folder, "minimap.replay")
-    try:
-        replay_sessions.record(minimap_session, options, path)
-        with open(path) as recorded:
-            lines = recorded.read().splitlines()
-        kinds = [line.split()[1] for line in lines if line[:1].isdigit()]
-        check("motion" in kinds, "the drag recorded no motion: %r" % kinds)
-        last = lines[-1].split()
-        played = subprocess.run([options.replay, "--headless", path], cwd=options.run_dir,
-                                capture_output=True, text=True, timeout=harness.WAIT_SECONDS)
-        check(played.returncode == 0, "the replay diverged: %r" % played.stderr)
-        check(played.stdout.splitlines()[-1] == "end %s: %s" % (last[0], last[2]),
-              "the replay ended with %r, the recording with %r" % (played.stdout, last))
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+    lines = record_and_replay(options, minimap_session, "minimap")
+    kinds = [line.split()[1] for line in lines if line[:1].isdigit()]
+    check("motion" in kinds, "the drag recorded no motion: %r" % kinds)
 
 
 def replay_window_pauses_and_steps(options):
