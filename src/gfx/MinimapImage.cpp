@@ -13,6 +13,10 @@
 
 namespace {
 
+/// A picture of more pixels is refused: a window file can ask for a panel
+/// of 65535 x 65535, whose surface's size would not fit SDL 1.2's sums.
+constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 22;
+
 /// Sums of colour channels, and how many pixels went in.
 struct ColourSum
 {
@@ -128,6 +132,7 @@ bool CMinimapImage::Build(const CTileMap& map, CImagePalette& sheet, int panelWi
         height = panelHeight;
         width = int(std::max<std::int64_t>(1, std::int64_t(map.width) * panelHeight / map.height));
     }
+    if (std::int64_t(width) * height > kMaxPicturePixels) return Release();
     const SDL_PixelFormat& format = *sheet.surface->format;
     surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, format.BitsPerPixel, format.Rmask, format.Gmask,
                                    format.Bmask, 0);

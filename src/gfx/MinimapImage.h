@@ -22,7 +22,8 @@ public:
     /// the largest whole number of pixels that fits, or, when a cell gets
     /// less than one pixel, each pixel the mean colour of the cells it
     /// covers. A tile outside the sheet repeats the cell before it, as a map
-    /// draws it. False, and no picture, without cells, tiles or room.
+    /// draws it. False, and no picture, without cells, tiles or room, or
+    /// for a picture of more than 4,194,304 pixels.
     bool Build(const CTileMap& map, CImagePalette& sheet, int panelWidth, int panelHeight);
 
     /// Draws the picture with the panel's corner at (x, y).

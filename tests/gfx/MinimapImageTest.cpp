@@ -178,6 +178,9 @@ TEST_F(MinimapImageTest, NoPictureWithoutCellsTilesOrRoom)
     EXPECT_FALSE(image.Build(map, map, 0, 8));
     EXPECT_EQ(image.surface, nullptr);
     EXPECT_FALSE(image.Covers(0, 0));
+    EXPECT_FALSE(image.Build(map, map, 65535, 65535)) << "a picture of 65534 x 65534 pixels";
+    EXPECT_EQ(image.width, 0);
+    EXPECT_TRUE(image.Build(map, map, 2048, 2048)) << "the largest picture held";
 
     CTileMap noSheet;
     noSheet.width = noSheet.height = 2;
