@@ -115,7 +115,11 @@ void OnMouseMotionEvent(const SDL_Event* event)
     if (!event) return;
     CMinimapPanel* panel = DraggedMinimap();
     if (!panel) return;
-    panel->DragTo(int(event->motion.x), int(event->motion.y), false);
+    // A release the game never saw (let go where the window does not keep
+    // the mouse, as a page may not) ends the drag at the first move
+    // without the button.
+    const bool held = (event->motion.state & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+    panel->DragTo(int(event->motion.x), int(event->motion.y), !held);
     // While the mouse moves, nearly every turn takes a motion event, and a
     // turn that takes an event does not redraw: the drag draws its own
     // frame, so that the view follows the mouse as it goes.

@@ -10,5 +10,6 @@ void OnKeyEvent(const SDL_Event* event);
 /// Hands a mouse button event to the window tree, or to a drag on the
 /// minimap when it is the left button's release that ends it.
 void OnMouseButtonEvent(const SDL_Event* event);
-/// Mouse motion: moves a drag on the minimap and redraws; else nothing.
+/// Mouse motion: moves a drag on the minimap (ends it when the left button
+/// is no longer held) and redraws; else nothing.
 void OnMouseMotionEvent(const SDL_Event* event);

@@ -61,6 +61,9 @@ constexpr EventField kMotionX{"x", 0, std::numeric_limits<Uint16>::max(),
 constexpr EventField kMotionY{"y", 0, std::numeric_limits<Uint16>::max(),
     [](const SDL_Event& e) { return (long long)e.motion.y; },
     [](SDL_Event& e, long long v) { e.motion.y = Uint16(v); }};
+constexpr EventField kMotionButtons{"mouse buttons", 0, std::numeric_limits<Uint8>::max(),
+    [](const SDL_Event& e) { return (long long)e.motion.state; },
+    [](SDL_Event& e, long long v) { e.motion.state = Uint8(v); }};
 constexpr EventField kActiveGain{"gain", 0, 1,
     [](const SDL_Event& e) { return (long long)e.active.gain; },
     [](SDL_Event& e, long long v) { e.active.gain = Uint8(v); }};
@@ -89,7 +92,7 @@ const EventKind kEventKinds[] = {
     {"keyup", SDL_KEYUP, 2, {kKeySymbol, kKeyState}},
     {"buttondown", SDL_MOUSEBUTTONDOWN, 3, {kMouseX, kMouseY, kMouseButton}},
     {"buttonup", SDL_MOUSEBUTTONUP, 3, {kMouseX, kMouseY, kMouseButton}},
-    {"motion", SDL_MOUSEMOTION, 2, {kMotionX, kMotionY}},
+    {"motion", SDL_MOUSEMOTION, 3, {kMotionX, kMotionY, kMotionButtons}},
     {"active", SDL_ACTIVEEVENT, 2, {kActiveGain, kActiveState}},
     {"quit", SDL_QUIT, 0, {}},
     {kOtherWord, SDL_NOEVENT, 1, {kOtherType}},

@@ -243,6 +243,25 @@ TEST_F(EventHandlersTest, ADragOnTheMinimapMovesTheViewAndItsReleaseReachesNoOth
     EXPECT_FALSE(Unit(parked).selected);
 }
 
+TEST_F(EventHandlersTest, AMoveWithoutTheLeftButtonEndsADragWhoseReleaseWasNeverSeen)
+{
+    CMinimapPanel* minimap = AddWholeMinimap();
+    const SDL_Event down = MouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, MinimapX(2), MinimapY(2));
+    OnMouseButtonEvent(&down);
+    SDL_Event loose = Motion(MinimapX(19), MinimapY(19));
+    loose.motion.state = 0;
+    OnMouseMotionEvent(&loose);
+    EXPECT_FALSE(minimap->dragging);
+    EXPECT_EQ(world->tileMap->scrollX, 5) << "the drag ends where the mouse is";
+
+    // The next release on the playfield is a click again: it selects.
+    world->tileMap->scrollX = world->tileMap->scrollY = 0;
+    const int tank = SpawnTank(3, 3);
+    const SDL_Event select = MouseEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 3 * 32 + 16, 3 * 32 + 16);
+    OnMouseButtonEvent(&select);
+    EXPECT_EQ(input->selectedUnit, tank);
+}
+
 TEST_F(EventHandlersTest, WhileDraggingTheOtherButtonsStillReachTheTree)
 {
     AddWholeMinimap();
