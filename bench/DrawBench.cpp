@@ -5,12 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "BenchDisplay.h"
 #include "app/MainLoop.h"
 #include "gfx/TileMap.h"
 #include "ui/GameGlobals.h"
@@ -30,9 +29,7 @@ bool BuildDefaultScreen()
 {
     static CWorld* builtWorld = nullptr;
     static const bool built = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (chdir(DUNMARCH_RUN_DIR) != 0) return false;
-        g_screen = InitVideo();
+        if (!OpenBenchDisplay()) return false;
         BuildScreen();
         if (!g_root || !g_world || !g_world->tileMap->cells) return false;
         // Twenty tanks on the first tiles of the view that a tank can enter.

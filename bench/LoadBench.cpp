@@ -4,11 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
-#include <cstdlib>
-
-#include "app/MainLoop.h"
+#include "BenchDisplay.h"
 #include "gfx/Font.h"
 #include "gfx/ImagePalette.h"
 #include "ui/GameGlobals.h"
@@ -16,21 +13,9 @@
 
 namespace {
 
-/// The display the sheets are converted for, opened once in the build folder.
-bool OpenDisplay()
-{
-    static const bool open = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (chdir(DUNMARCH_RUN_DIR) != 0) return false;
-        if (!g_screen) g_screen = InitVideo();
-        return g_screen != nullptr;
-    }();
-    return open;
-}
-
 void BM_LoadTileSheets(benchmark::State& state)
 {
-    if (!OpenDisplay()) {
+    if (!OpenBenchDisplay()) {
         state.SkipWithError("no display");
         return;
     }
@@ -50,7 +35,7 @@ BENCHMARK(BM_LoadTileSheets)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFont(benchmark::State& state)
 {
-    if (!OpenDisplay()) {
+    if (!OpenBenchDisplay()) {
         state.SkipWithError("no display");
         return;
     }

@@ -25,6 +25,7 @@
 #include "ui/Buttons.h"
 #include "ui/GameGlobals.h"
 #include "ui/InputState.h"
+#include "ui/MinimapPanel.h"
 #include "ui/UnitInfoPanel.h"
 #include "ui/Window.h"
 #include "world/World.h"
@@ -87,6 +88,8 @@ void Reset()
     for (auto& [window, visible] : g_startVisibility) {
         window->visible = visible;
         if (auto* button = dynamic_cast<CButton*>(window)) button->pressed = false;
+        // A drag on the minimap that the last input left held is let go.
+        if (auto* minimap = dynamic_cast<CMinimapPanel*>(window)) minimap->dragging = false;
         if (auto* panel = dynamic_cast<CUnitInfoPanel*>(window)) {
             panel->shownUnit = -1;
             panel->unitName[0] = panel->healthText[0] = panel->countText[0] = '\0';

@@ -13,6 +13,7 @@
 #include "ui/GameGlobals.h"
 #include "ui/GroupControl.h"
 #include "ui/InputState.h"
+#include "ui/MinimapPanel.h"
 #include "ui/Window.h"
 #include "world/World.h"
 
@@ -128,6 +129,13 @@ const KeyBinding kKeyBindings[] = {
     {kSoundKey, ToggleSound, nullptr, nullptr, 0},
 };
 
+/// The minimap panel while a drag begun on it is held; null otherwise.
+CMinimapPanel* DraggedMinimap()
+{
+    auto* panel = g_root ? dynamic_cast<CMinimapPanel*>(g_root->FindByName("minimap")) : nullptr;
+    return panel && panel->dragging ? panel : nullptr;
+}
+
 }  // namespace
 
 void OnActiveEvent(const SDL_Event* event)
@@ -139,7 +147,31 @@ void OnActiveEvent(const SDL_Event* event)
 void OnMouseButtonEvent(const SDL_Event* event)
 {
     if (!event || !g_root) return;
+    // The left button's release that ends a drag on the minimap belongs to
+    // the drag alone: over the playfield it would select or order.
+    if (event->type == SDL_MOUSEBUTTONUP && event->button.button == SDL_BUTTON_LEFT) {
+        if (CMinimapPanel* panel = DraggedMinimap()) {
+            panel->DragTo(int(event->button.x), int(event->button.y), true);
+            return;
+        }
+    }
     g_root->OnMouse(int(event->button.x), int(event->button.y), &event->button);
+}
+
+void OnMouseMotionEvent(const SDL_Event* event)
+{
+    if (!event) return;
+    CMinimapPanel* panel = DraggedMinimap();
+    if (!panel) return;
+    // A release the game never saw (let go where the window does not keep
+    // the mouse, as a page may not) ends the drag at the first move
+    // without the button.
+    const bool held = (event->motion.state & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+    panel->DragTo(int(event->motion.x), int(event->motion.y), !held);
+    // While the mouse moves, nearly every turn takes a motion event, and a
+    // turn that takes an event does not redraw: the drag draws its own
+    // frame, so that the view follows the mouse as it goes.
+    RedrawScreen();
 }
 
 void OnKeyEvent(const SDL_Event* event)

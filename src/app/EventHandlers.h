@@ -1,4 +1,4 @@
-// Routing of SDL events: activation, keys and mouse buttons.
+// Routing of SDL events: activation, keys, mouse buttons and motion.
 #pragma once
 
 #include <SDL.h>
@@ -10,5 +10,9 @@ constexpr SDLKey kSoundKey = SDLK_F7;
 void OnActiveEvent(const SDL_Event* event);
 /// Keys: order shortcuts, scrolling, redraw, test text, quit.
 void OnKeyEvent(const SDL_Event* event);
-/// Hands a mouse button event to the window tree.
+/// Hands a mouse button event to the window tree, or to a drag on the
+/// minimap when it is the left button's release that ends it.
 void OnMouseButtonEvent(const SDL_Event* event);
+/// Mouse motion: moves a drag on the minimap (ends it when the left button
+/// is no longer held) and redraws; else nothing.
+void OnMouseMotionEvent(const SDL_Event* event);

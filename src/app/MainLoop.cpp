@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "app/EventHandlers.h"
 #include "app/StopSignals.h"
@@ -32,15 +33,40 @@ void Dispatch(const SDL_Event& event)
     case SDL_KEYUP: OnKeyEvent(&event); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: OnMouseButtonEvent(&event); break;
+    case SDL_MOUSEMOTION: OnMouseMotionEvent(&event); break;
     case SDL_QUIT: std::exit(0);
-    default: break;  // mouse motion and everything else: nothing
+    default: break;  // everything else: nothing
     }
 }
 
 class CSdlEvents final : public CEventSource
 {
 public:
-    bool Poll(SDL_Event& event) override { return SDL_PollEvent(&event) != 0; }
+    bool Poll(SDL_Event& event) override
+    {
+        if (held) {
+            event = *held;
+            held.reset();
+        } else if (!SDL_PollEvent(&event)) {
+            return false;
+        }
+        // A moving mouse queues motion far faster than the turns take one
+        // event each, so a run of motion events is taken as its last one.
+        // The event that ends the run waits for the next turn, as it would
+        // have in the queue. Motion is only switched on during a drag.
+        SDL_Event next;
+        while (event.type == SDL_MOUSEMOTION && SDL_PollEvent(&next)) {
+            if (next.type != SDL_MOUSEMOTION) {
+                held = next;
+                break;
+            }
+            event = next;
+        }
+        return true;
+    }
+
+private:
+    std::optional<SDL_Event> held;  ///< taken from the queue after a motion run
 };
 
 #ifdef DUNMARCH_INSTRUMENT
@@ -138,10 +164,7 @@ void ScrollStep()
     if (!g_input || (g_input->scrollDx == 0 && g_input->scrollDy == 0)) return;
     if (!g_world || !g_world->tileMap) return;
     CTileMap& map = *g_world->tileMap;
-    if (!map.window || map.frameWidth <= 0 || map.frameHeight <= 0) return;
-
-    map.viewColumns = map.window->w / map.frameWidth;
-    map.viewRows = map.window->h / map.frameHeight;
+    if (!map.MeasureView()) return;
     const int nx = map.scrollX + g_input->scrollDx;
     const int ny = map.scrollY + g_input->scrollDy;
     // Both axes move or neither: a diagonal at an edge does not slide along it.

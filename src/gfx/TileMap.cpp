@@ -66,10 +66,7 @@ bool CTileMap::LoadMap(const char* fileName)
 
 void CTileMap::Draw()
 {
-    if (!window || frameWidth <= 0 || frameHeight <= 0) return;
-    viewColumns = window->w / frameWidth;
-    viewRows = window->h / frameHeight;
-    if (!cells) return;
+    if (!MeasureView() || !cells) return;
 
     // Only the part of the view that lies on the map is visited; the rest
     // would be skipped cell by cell.
@@ -97,6 +94,26 @@ void CTileMap::Draw()
             if (!plain || !CopyCurrentFrame(target, x, y)) Blit(target, x, y, false, false);
         }
     }
+}
+
+bool CTileMap::MeasureView()
+{
+    if (!window || frameWidth <= 0 || frameHeight <= 0) return false;
+    viewColumns = window->w / frameWidth;
+    viewRows = window->h / frameHeight;
+    return true;
+}
+
+void CTileMap::CentreView(int x, int y)
+{
+    if (!MeasureView()) return;
+    // In 64 bits: a hostile map size cannot wrap the sums.
+    const auto centred = [](std::int64_t cell, std::int32_t view, std::int32_t size) {
+        const std::int64_t last = std::max<std::int64_t>(0, std::int64_t(size) - view);
+        return std::int32_t(std::clamp<std::int64_t>(cell - view / 2, 0, last));
+    };
+    scrollX = centred(x, viewColumns, width);
+    scrollY = centred(y, viewRows, height);
 }
 
 bool CTileMap::Contains(int x, int y) const

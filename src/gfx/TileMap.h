@@ -43,6 +43,14 @@ public:
     /// Draws the whole tiles that fit into window, from the scroll offset.
     void Draw();
 
+    /// Works out viewColumns and viewRows from the window's size; false,
+    /// and the view left as it was, without a window or a tile size.
+    bool MeasureView();
+
+    /// Scrolls so that the view centres on cell (x, y), kept inside the map
+    /// as the arrow keys keep it: a view wider than the map stays at 0.
+    void CentreView(int x, int y);
+
     /// True when (x, y) names a cell of the grid.
     bool Contains(int x, int y) const;
 

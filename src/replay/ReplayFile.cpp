@@ -55,6 +55,15 @@ constexpr EventField kMouseY{"y", 0, std::numeric_limits<Uint16>::max(),
 constexpr EventField kMouseButton{"mouse button", 1, std::numeric_limits<Uint8>::max(),
     [](const SDL_Event& e) { return (long long)e.button.button; },
     [](SDL_Event& e, long long v) { e.button.button = Uint8(v); }};
+constexpr EventField kMotionX{"x", 0, std::numeric_limits<Uint16>::max(),
+    [](const SDL_Event& e) { return (long long)e.motion.x; },
+    [](SDL_Event& e, long long v) { e.motion.x = Uint16(v); }};
+constexpr EventField kMotionY{"y", 0, std::numeric_limits<Uint16>::max(),
+    [](const SDL_Event& e) { return (long long)e.motion.y; },
+    [](SDL_Event& e, long long v) { e.motion.y = Uint16(v); }};
+constexpr EventField kMotionButtons{"mouse buttons", 0, std::numeric_limits<Uint8>::max(),
+    [](const SDL_Event& e) { return (long long)e.motion.state; },
+    [](SDL_Event& e, long long v) { e.motion.state = Uint8(v); }};
 constexpr EventField kActiveGain{"gain", 0, 1,
     [](const SDL_Event& e) { return (long long)e.active.gain; },
     [](SDL_Event& e, long long v) { e.active.gain = Uint8(v); }};
@@ -83,6 +92,7 @@ const EventKind kEventKinds[] = {
     {"keyup", SDL_KEYUP, 2, {kKeySymbol, kKeyState}},
     {"buttondown", SDL_MOUSEBUTTONDOWN, 3, {kMouseX, kMouseY, kMouseButton}},
     {"buttonup", SDL_MOUSEBUTTONUP, 3, {kMouseX, kMouseY, kMouseButton}},
+    {"motion", SDL_MOUSEMOTION, 3, {kMotionX, kMotionY, kMotionButtons}},
     {"active", SDL_ACTIVEEVENT, 2, {kActiveGain, kActiveState}},
     {"quit", SDL_QUIT, 0, {}},
     {kOtherWord, SDL_NOEVENT, 1, {kOtherType}},
@@ -116,6 +126,7 @@ void Complete(SDL_Event& event)
         event.button.state = event.type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         break;
     case SDL_ACTIVEEVENT: event.active.type = event.type; break;
+    case SDL_MOUSEMOTION: event.motion.type = event.type; break;
     default: break;
     }
 }

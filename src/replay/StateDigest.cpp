@@ -9,6 +9,7 @@
 #include "ui/Buttons.h"
 #include "ui/GameGlobals.h"
 #include "ui/InputState.h"
+#include "ui/MinimapPanel.h"
 #include "ui/Window.h"
 #include "units/Unit.h"
 #include "world/World.h"
@@ -95,6 +96,10 @@ void AddWindows(CDigest& digest, const CWindow& window)
     digest.AddBool(window.visible);
     const auto* button = dynamic_cast<const CButton*>(&window);
     digest.AddBool(button && button->pressed);
+    // A drag on the minimap decides where the next moves take the view; a
+    // minimap from its top-left cell has none, and its digest stays as it was.
+    const auto* minimap = dynamic_cast<const CMinimapPanel*>(&window);
+    if (minimap && minimap->wholeMap) digest.AddBool(minimap->dragging);
     for (const CWindow* child : window.children) {
         if (child) AddWindows(digest, *child);
     }

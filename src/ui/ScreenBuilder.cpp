@@ -66,10 +66,12 @@ void LoadMaps()
 
     CTileMap* minimap = new CTileMap;
     minimap->Load(kMiniTileSheet, kFirstTile, kLastTile, kMiniTilePixels, kMiniTilePixels, false);
-    minimap->LoadMap(kMapFile);
     auto* panel = dynamic_cast<CMinimapPanel*>(g_root->FindByName("minimap"));
+    // A whole-map minimap draws the playfield's cells; only the minimap of
+    // the top-left cell reads the map file a second time, into cells of its own.
+    if (!panel || !panel->wholeMap) minimap->LoadMap(kMapFile);
     minimap->window = panel;
-    if (panel) panel->minimap = minimap;
+    if (panel) panel->SetMinimap(minimap);
 }
 
 }  // namespace

@@ -31,15 +31,6 @@ const WindowKey kWindowKeys[] = {
     {"visible", [](CWindow& window, std::int32_t value) { window.visible = value != 0; }},
 };
 
-/// Finds the section from the top of the file, so that the keys of a
-/// section may stand in any order, then reads key within that section. A
-/// missing section counts as a missing key: reading on from wherever the
-/// stream stood would pick up keys that belong to no window.
-bool ReadSectionInt(std::istream& reader, const char* section, const char* key, std::int32_t& value)
-{
-    return FindSection(reader, section, true, kComment) && ReadInt(reader, key, value, false, kComment);
-}
-
 /// Frees the old blank of a window that is loaded again.
 void ReplaceBlank(SDL_Surface*& blank, SDL_Surface* surface)
 {
@@ -135,6 +126,15 @@ bool CWindow::LoadSection(std::istream& reader, const char* sectionName)
     // from drawing. A zero size may give no surface, and then no blank.
     ReplaceBlank(blank, SDL_AllocSurface(SDL_SWSURFACE, w, h, kBlankBitsPerPixel, 0, 0, 0, 0));
     return true;
+}
+
+bool CWindow::ReadSectionInt(std::istream& reader, const char* sectionName, const char* key, std::int32_t& value)
+{
+    // The section is found from the top of the file, so that the keys of a
+    // section may stand in any order. A missing section counts as a missing
+    // key: reading on from wherever the stream stood would pick up keys that
+    // belong to no window.
+    return FindSection(reader, sectionName, true, kComment) && ReadInt(reader, key, value, false, kComment);
 }
 
 CWindow* CWindow::FindByName(const char* wanted)

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <istream>
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
 
     /// Reads the window keys of one section from an open reader.
     bool LoadSection(std::istream& reader, const char* sectionName);
+    /// Finds the section from the top of the reader, then one integer key
+    /// within it; false when either is missing.
+    static bool ReadSectionInt(std::istream& reader, const char* sectionName, const char* key,
+                               std::int32_t& value);
     /// Depth-first search, parent before children; hidden windows included.
     CWindow* FindByName(const char* name);
     /// Absolute screen position.

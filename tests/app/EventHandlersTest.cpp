@@ -228,8 +228,12 @@ TEST_P(HandlersWithoutAGlobalTest, ActOnlyOnWhatIsThere)
     Hit(SDLK_F6, true);
     const SDL_Event rightClick = MouseEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 200, 200);
     OnMouseButtonEvent(&rightClick);
+    SDL_Event motion{};
+    motion.motion.type = SDL_MOUSEMOTION;
+    OnMouseMotionEvent(&motion);
     OnKeyEvent(nullptr);
     OnMouseButtonEvent(nullptr);
+    OnMouseMotionEvent(nullptr);
     OnActiveEvent(nullptr);
 
     if (c.unitOrder) {
@@ -291,6 +295,88 @@ TEST_F(EventHandlersTest, WithoutGroupControlNumbersAndModifiersDoNothing)
     SetSelection(*world, *input, {});
     Hit(SDLK_3, true);
     EXPECT_EQ(input->selectedUnit, -1);
+}
+
+/// Screen pixel of the whole-map minimap's cell (column, row): the panel
+/// lies at (480, 300), 4 pixels a cell.
+constexpr int MinimapX(int column) { return 480 + column * 4 + 1; }
+constexpr int MinimapY(int row) { return 300 + row * 4 + 1; }
+
+SDL_Event Motion(int x, int y)
+{
+    SDL_Event event{};
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
+    event.motion.x = Uint16(x);
+    event.motion.y = Uint16(y);
+    return event;
+}
+
+TEST_F(EventHandlersTest, ADragOnTheMinimapMovesTheViewAndItsReleaseReachesNoOtherWindow)
+{
+    CMinimapPanel* minimap = AddWholeMinimap();
+    const int parked = SpawnTank(2, 3);
+    const int mover = SelectTank(4, 4);
+    input->pendingOrder = ORDER_MOVE;
+    CTileMap& map = *world->tileMap;
+
+    const SDL_Event down = MouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, MinimapX(12), MinimapY(9));
+    OnMouseButtonEvent(&down);
+    EXPECT_EQ(map.scrollX, 5);
+    EXPECT_EQ(map.scrollY, 2);
+    const SDL_Event moved = Motion(MinimapX(8), MinimapY(16));
+    OnMouseMotionEvent(&moved);
+    EXPECT_EQ(map.scrollX, 1);
+    EXPECT_EQ(map.scrollY, 5);
+
+    // Released over the playfield, on tile (10, 8) of the view.
+    const SDL_Event up = MouseEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 9 * 32 + 16, 3 * 32 + 16);
+    OnMouseButtonEvent(&up);
+    EXPECT_FALSE(minimap->dragging);
+    EXPECT_EQ(map.scrollX, 0) << "the release is the drag's last place: off the panel, its edge";
+    EXPECT_EQ(Unit(mover).order, ORDER_NONE) << "the release gave no order";
+    EXPECT_EQ(input->selectedUnit, mover);
+
+    // The drag over, the next release on the playfield orders again, and
+    // motion does nothing.
+    const SDL_Event later = Motion(MinimapX(19), MinimapY(19));
+    OnMouseMotionEvent(&later);
+    EXPECT_EQ(map.scrollX, 0);
+    const SDL_Event order = MouseEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 6 * 32 + 16, 6 * 32 + 16);
+    OnMouseButtonEvent(&order);
+    EXPECT_EQ(Unit(mover).order, ORDER_MOVE);
+    EXPECT_FALSE(Unit(parked).selected);
+}
+
+TEST_F(EventHandlersTest, AMoveWithoutTheLeftButtonEndsADragWhoseReleaseWasNeverSeen)
+{
+    CMinimapPanel* minimap = AddWholeMinimap();
+    const SDL_Event down = MouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, MinimapX(2), MinimapY(2));
+    OnMouseButtonEvent(&down);
+    SDL_Event loose = Motion(MinimapX(19), MinimapY(19));
+    loose.motion.state = 0;
+    OnMouseMotionEvent(&loose);
+    EXPECT_FALSE(minimap->dragging);
+    EXPECT_EQ(world->tileMap->scrollX, 5) << "the drag ends where the mouse is";
+
+    // The next release on the playfield is a click again: it selects.
+    world->tileMap->scrollX = world->tileMap->scrollY = 0;
+    const int tank = SpawnTank(3, 3);
+    const SDL_Event select = MouseEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 3 * 32 + 16, 3 * 32 + 16);
+    OnMouseButtonEvent(&select);
+    EXPECT_EQ(input->selectedUnit, tank);
+}
+
+TEST_F(EventHandlersTest, WhileDraggingTheOtherButtonsStillReachTheTree)
+{
+    AddWholeMinimap();
+    const int tank = SelectTank(4, 4);
+    const SDL_Event down = MouseEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, MinimapX(2), MinimapY(2));
+    OnMouseButtonEvent(&down);
+    const SDL_Event right = MouseEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 100, 100);
+    OnMouseButtonEvent(&right);
+    EXPECT_EQ(input->selectedUnit, -1);
+    EXPECT_FALSE(Unit(tank).selected);
 }
 
 }  // namespace

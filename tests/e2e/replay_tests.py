@@ -3,14 +3,17 @@ DUNMARCH_RECORD and played back headless to the digest it ended with."""
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
+import gamedata
 import harness
 import replay_sessions
-from harness import VirtualDisplay, check, wait_until
+from gamedata import TANK_SPAWN, TILE
+from harness import Session, VirtualDisplay, check, wait_until
 
 GOLDEN_JAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "replays", "jam.replay")
 # Long enough for 25 turns at the game's pace of one every 20 ms.
@@ -21,23 +24,59 @@ CLASSIC_FOLDER = "classic"
 CAPTION = re.compile(r"^Dunmarch replay: turn (\d+) of (\d+)( \((paused|end)\))?$")
 
 
-def recorded_jam_replays_to_its_end_digest(options):
+def record_and_replay(options, session, name):
+    """Records session, plays the recording headless and checks that it
+    ends with the recorded digest; returns the recording's lines."""
     folder = tempfile.mkdtemp(prefix="dunmarch-replay-")
-    path = os.path.join(folder, "jam.replay")
+    path = os.path.join(folder, name + ".replay")
     try:
-        replay_sessions.record(replay_sessions.jam, options, path)
+        replay_sessions.record(session, options, path)
         with open(path) as recorded:
-            last = recorded.read().splitlines()[-1].split()
+            lines = recorded.read().splitlines()
+        last = lines[-1].split()
         check(len(last) == 3 and last[1] == "end", "the recording has no end line: %r" % last)
         played = subprocess.run([options.replay, "--headless", path], cwd=options.run_dir,
                                 capture_output=True, text=True, timeout=harness.WAIT_SECONDS)
         check(played.returncode == 0, "the replay diverged: %r" % played.stderr)
         check(played.stdout.splitlines()[-1] == "end %s: %s" % (last[0], last[2]),
               "the replay ended with %r, the recording with %r" % (played.stdout, last))
+        return lines
     finally:
-        if os.path.exists(path):
-            os.remove(path)
-        os.rmdir(folder)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def recorded_jam_replays_to_its_end_digest(options):
+    record_and_replay(options, replay_sessions.jam, "jam")
+
+
+def minimap_session(options, extra_env=None):
+    """A tank made and given the move order, then the minimap clicked and
+    dragged, the drag let go over the playfield, and q."""
+    with Session(options, extra_env) as game:
+        layout = gamedata.Layout(os.path.join(game.workdir, "data"))
+        panel = layout["minimap"]
+        game.click(*layout["btnnewtank"].centre())
+        field = layout["playfield"]
+        game.click(field.abs_x + TANK_SPAWN[0] * TILE + TILE // 2, field.abs_y + TANK_SPAWN[1] * TILE + TILE // 2)
+        game.focus()
+        game.key("m")
+        game.click(panel.abs_x + panel.w * 3 // 4, panel.abs_y + panel.h // 2)
+        game.display.xdotool("mousemove", "--window", game.window, str(panel.abs_x + 10), str(panel.abs_y + 10),
+                             "mousedown", "1")
+        for step in range(1, 6):
+            game.display.xdotool("mousemove", "--window", game.window, str(panel.abs_x + 10 + step * 25),
+                                 str(panel.abs_y + 10 + step * 20))
+            time.sleep(0.1)
+        game.display.xdotool("mousemove", "--window", game.window, "200", "200", "mouseup", "1")
+        time.sleep(0.3)
+        game.key("q")
+        check(game.wait_exit() == 0, "q did not end the game with status 0")
+
+
+def recorded_minimap_drag_replays_to_its_end_digest(options):
+    lines = record_and_replay(options, minimap_session, "minimap")
+    kinds = [line.split()[1] for line in lines if line[:1].isdigit()]
+    check("motion" in kinds, "the drag recorded no motion: %r" % kinds)
 
 
 def replay_window_pauses_and_steps(options):
@@ -78,7 +117,8 @@ def replay_window_pauses_and_steps(options):
         display.close()
 
 
-CASES = [recorded_jam_replays_to_its_end_digest, replay_window_pauses_and_steps]
+CASES = [recorded_jam_replays_to_its_end_digest, recorded_minimap_drag_replays_to_its_end_digest,
+         replay_window_pauses_and_steps]
 
 if __name__ == "__main__":
     sys.exit(harness.main(CASES))

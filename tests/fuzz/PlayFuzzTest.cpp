@@ -25,6 +25,7 @@ using Input = std::vector<std::uint8_t>;
 // button in kind / 8 % 8.
 constexpr int kIdleTurns = 4;           // 1 + x % 16 turns with no event
 constexpr int kGameKey = 5;             // x picks the key; a = 0, down when y is even
+constexpr int kLeftPress = 8 + 0;       // a press alone at (x, y)
 constexpr int kLeftClick = 8 + 6;       // press and release at (x, y)
 constexpr int kLeftClickOnTile = 8 + 7; // press on playfield tile (x, y), release (x >> 8, y >> 8) tiles on
 constexpr int kRightClickOnTile = 24 + 7;
@@ -113,6 +114,23 @@ TEST(PlayFuzzTarget, DragsBoxesAndKeepsGroupsAndTheNextInputStartsWithout)
     EXPECT_TRUE(g_input->groupControl);
     EXPECT_TRUE(g_input->groups[2].empty());
     EXPECT_EQ(g_input->selectedUnit, -1);
+}
+
+TEST(PlayFuzzTarget, AnInputAfterOneThatLeftAMinimapDragHeldStillClicks)
+{
+    InitializeOnce();
+    const SDL_Rect minimap = WindowRect("minimap");
+    Input pressed;
+    AddRecord(pressed, kLeftPress, minimap.x + minimap.w / 2, minimap.y + minimap.h / 2);
+    Play(pressed);
+
+    // Without the drag let go, the release of the first click would end it
+    // and make no tank.
+    const SDL_Rect button = WindowRect("btnnewtank");
+    Input click;
+    AddRecord(click, kLeftClick, button.x + button.w / 2, button.y + button.h / 2);
+    Play(click);
+    EXPECT_EQ(g_world->units.size(), 1u);
 }
 
 }  // namespace

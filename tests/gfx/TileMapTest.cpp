@@ -281,3 +281,27 @@ TEST_F(TileMapTest, MapWithoutWindowOrCellsDrawsNothing)
 }
 
 }  // namespace
+
+TEST_F(TileMapTest, CentringTheViewKeepsItInsideTheMapAsScrollingDoes)
+{
+    // A window of 15 x 15 tiles; the map's size varies.
+    struct Case { int columns, rows, x, y, scrollX, scrollY; };
+    const Case cases[] = {
+        {20, 20, 10, 10, 3, 3},   // 7 cells on either side of the centre
+        {20, 20, 0, 19, 0, 5},    // clamped at the top-left and bottom-right edges
+        {40, 30, 39, 0, 25, 0},
+        {20, 20, -50, 900, 0, 5}, // far off the map: still at the edges
+        {10, 40, 9, 20, 0, 13},   // narrower than the view: its column stays 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " at " << c.x << "," << c.y);
+        CTileMap map;
+        LoadSheet(map, kTile);
+        ASSERT_TRUE(map.LoadMap(WriteGrid(c.columns, c.rows).c_str()));
+        map.window = MakeWindow(0, 0, 15 * kTile + 7, 15 * kTile);
+        map.CentreView(c.x, c.y);
+        EXPECT_EQ(map.scrollX, c.scrollX);
+        EXPECT_EQ(map.scrollY, c.scrollY);
+        EXPECT_EQ(map.viewColumns, 15);
+    }
+}

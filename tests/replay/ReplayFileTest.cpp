@@ -44,7 +44,12 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackFieldForField)
     SDL_Event active = Event(SDL_ACTIVEEVENT);
     active.active.gain = 1;
     active.active.state = SDL_APPACTIVE;
-    written.events = {{1, key}, {2, click}, {9, active}, {10, Event(SDL_VIDEOEXPOSE)}, {4000000000u, Event(SDL_QUIT)}};
+    SDL_Event motion = Event(SDL_MOUSEMOTION);
+    motion.motion.x = 517;
+    motion.motion.y = 65535;
+    motion.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
+    written.events = {{1, key}, {2, click}, {9, active}, {10, Event(SDL_VIDEOEXPOSE)}, {11, motion},
+                      {4000000000u, Event(SDL_QUIT)}};
     written.end = ReplayEnd{4000000000u, 0xfedcba9876543210ull};
 
     std::string text = ReplayHeaderText(written);
@@ -66,6 +71,10 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackFieldForField)
     EXPECT_EQ(read.events[2].event.active.gain, 1);
     EXPECT_EQ(read.events[2].event.active.state, SDL_APPACTIVE);
     EXPECT_EQ(read.events[3].event.type, SDL_VIDEOEXPOSE);
+    EXPECT_EQ(read.events[4].event.motion.x, 517);
+    EXPECT_EQ(read.events[4].event.motion.y, 65535);
+    EXPECT_EQ(read.events[4].event.motion.state, SDL_BUTTON(SDL_BUTTON_LEFT));
+    EXPECT_NE(text.find("11 motion 517 65535 1\n"), std::string::npos) << text;
     for (std::size_t i = 0; i < read.events.size(); ++i) {
         EXPECT_EQ(read.events[i].turn, written.events[i].turn);
         EXPECT_EQ(read.events[i].event.type, written.events[i].event.type);
@@ -133,6 +142,7 @@ const BadReplay kBadReplays[] = {
     {"a signed number", kHeader + "5 keydown +97 1\n", 4, "key symbol"},
     {"mouse button 0", kHeader + "5 buttonup 10 10 0\n", 4, "mouse button"},
     {"a mouse position past 16 bits", kHeader + "5 buttonup 65536 10 1\n", 4, "x must be"},
+    {"a mouse motion without its buttons", kHeader + "5 motion 10 10\n", 4, "takes 3 numbers"},
     {"a quit event written as other", kHeader + "5 other 12\n", 4, "written as \"quit\""},
     {"an event type past SDL's byte", kHeader + "5 other 256\n", 4, "event type"},
     {"an end before the last event", kHeader + "5 quit\n4 end 0000000000000000\n", 5, "before the last event"},

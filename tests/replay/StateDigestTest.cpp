@@ -8,6 +8,7 @@
 #include "replay/StateDigest.h"
 #include "support/CaseName.h"
 #include "support/DigestGame.h"
+#include "ui/MinimapPanel.h"
 #include "units/Orders.h"
 
 namespace {
@@ -98,5 +99,21 @@ TEST_P(StateDigestGroupTest, ChangesTheDigestOnlyWithGroupControl)
 
 INSTANTIATE_TEST_SUITE_P(Cases, StateDigestGroupTest, ::testing::ValuesIn(kGroupChanges),
                          [](const auto& info) { return CaseTestName(info.index, info.param.behaviour); });
+
+TEST(StateDigestTest, AMinimapDragCountsOnlyWhenTheMinimapShowsTheWholeMap)
+{
+    DigestGame game;
+    CMinimapPanel minimap(nullptr);
+    game.root.AddChild(&minimap);
+    const std::uint64_t exact = StateDigest();
+    minimap.dragging = true;
+    EXPECT_EQ(StateDigest(), exact) << "the minimap of the top-left cell adds nothing of its own";
+
+    minimap.dragging = false;
+    minimap.wholeMap = true;
+    const std::uint64_t resting = StateDigest();
+    minimap.dragging = true;
+    EXPECT_NE(StateDigest(), resting);
+}
 
 }  // namespace

@@ -1,6 +1,6 @@
 # Assembles CLASSIC/data: the built data folder DATA with its text files as
 # they read without the keys added since the golden replays were made (the
-# playfield's group control, the sounds), so that those replays play
+# playfield's group control, the whole-map minimap, the sounds), so that those replays play
 # against the very bytes they were made with.
 file(REMOVE_RECURSE ${CLASSIC}/data)
 file(MAKE_DIRECTORY ${CLASSIC})
@@ -8,6 +8,7 @@ file(COPY ${DATA} DESTINATION ${CLASSIC})
 
 file(READ ${CLASSIC}/data/windows.dat text)
 string(REGEX REPLACE "(#[^\n]*\n)*groupcontrol = [^\n]*\n" "" text "${text}")
+string(REGEX REPLACE "\n(#[^\n]*\n)*wholemap = [^\n]*\n" "\n" text "${text}")
 string(REGEX REPLACE "\nsound = [^\n]*" "" text "${text}")
 file(WRITE ${CLASSIC}/data/windows.dat "${text}")
 

@@ -20,6 +20,7 @@
 #include "ui/Buttons.h"
 #include "ui/GameGlobals.h"
 #include "ui/InputState.h"
+#include "ui/MinimapPanel.h"
 #include "ui/Playfield.h"
 #include "ui/UnitInfoPanel.h"
 #include "units/Orders.h"
@@ -198,6 +199,19 @@ protected:
         window->OnMouse(x, y, &up.button);
     }
 
+    /// A whole-map minimap of 80 x 80 pixels at (0, 300) of the status
+    /// panel: the world's 20 x 20 cells in its green 4 x 4 tiles, 4 pixels
+    /// a cell, its own map holding no cells.
+    CMinimapPanel* AddWholeMinimap()
+    {
+        auto* panel = Add<CMinimapPanel>(status, "minimap", 0, 300, 80, 80, true);
+        panel->wholeMap = true;
+        LoadSheet(wholeMinimap, "wholetiles.bmp", 4, 4, {kGreen});
+        wholeMinimap.window = panel;
+        panel->SetMinimap(&wholeMinimap);
+        return panel;
+    }
+
     /// The screen pixel (x, y) of the window's top-left corner plus (dx, dy).
     Uint32 PixelIn(const CWindow* window, int dx, int dy) const
     {
@@ -205,6 +219,7 @@ protected:
     }
 
     TempDir files;
+    CTileMap wholeMinimap;  // declared before the windows, which draw from it
     std::vector<std::unique_ptr<CWindow>> windows;
     std::unique_ptr<CWorld> world;
     std::unique_ptr<CInputState> input;

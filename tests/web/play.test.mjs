@@ -204,6 +204,35 @@ test('the arrow keys scroll the map while held', () => WithGame(async (game) => 
   assert.equal(ChangedPixels(moved, Region(await Screenshot(game), layout.playfield)), 0);
 }));
 
+test('the minimap outlines the view, and a click or a drag on it moves the view, at twice the size too',
+  () => WithGame(async (game) => {
+    // The default 40 x 40 map fills the 160 x 160 minimap at 4 pixels a cell.
+    const perCell = 4;
+    const { minimap } = layout;
+    const CellPoint = (column, row) => ({ x: minimap.x + column * perCell + 1, y: minimap.y + row * perCell + 1 });
+    // The view's white outline has its top-left corner on the view's first cell.
+    const OutlineAt = (column, row) => async () => {
+      const shot = await Screenshot(game);
+      const corner = { x: minimap.x + column * perCell, y: minimap.y + row * perCell, w: 1, h: 1 };
+      return Region(shot, corner)[0].every((value) => value === 255) && shot;
+    };
+    await WaitFor(OutlineAt(0, 0), 'the view outlined from the top-left cell');
+    await Resize(game, { width: 1400, height: 1000 });
+    assert.equal(game.scale, 2);
+    const before = Region(await Screenshot(game), layout.playfield);
+    await ClickScreen(game, CellPoint(30, 30));
+    await WaitFor(OutlineAt(23, 23), 'the view centred on the clicked cell');
+    assert.ok(ChangedPixels(before, Region(await Screenshot(game), layout.playfield)) > 10000, 'the playfield scrolled');
+
+    const PagePoint = ({ x, y }) => [game.origin.x + x * game.scale + 1, game.origin.y + y * game.scale + 1];
+    await game.page.mouse.move(...PagePoint(CellPoint(10, 10)));
+    await game.page.mouse.down();
+    await WaitFor(OutlineAt(3, 3), 'the view centred on the pressed cell');
+    await game.page.mouse.move(...PagePoint(CellPoint(30, 12)), { steps: 5 });
+    await WaitFor(OutlineAt(23, 5), 'the view following the drag');
+    await game.page.mouse.up();
+  }));
+
 test('the first quit request is swallowed with a message, the second ends the game', () => WithGame(async (game) => {
   // A page has no close request of its own: push the one SDL makes of the
   // page's unload event.

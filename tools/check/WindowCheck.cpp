@@ -1,7 +1,9 @@
 // Checking the window file: every window the screen builds must have its
-// section with its keys, its image must hold its frames, and the
-// playfield's switch of group control, when written, must read.
+// section with its keys, its image must hold its frames, its sound must
+// play, and its optional switches, when written, must read.
 #include <SDL.h>
+
+#include <cstring>
 
 #include "check/Checks.h"
 #include "check/KeyedFile.h"
@@ -9,6 +11,7 @@
 #include "audio/SoundBank.h"
 #include "check/SoundCheck.h"
 #include "ui/GroupControl.h"
+#include "ui/MinimapPanel.h"
 #include "ui/ScreenBuilder.h"
 #include "world/SheetKey.h"
 
@@ -18,6 +21,40 @@ namespace {
 const char* const kWindowKeys[] = {"x", "y", "w", "h", "visible", "framecount"};
 enum WindowKey { keyX, keyY, keyW, keyH, keyVisible, keyFrameCount, kWindowKeyCount };
 
+/// A switch a window may have besides the keys of every window: 0 (or no
+/// key) keeps the window as it always was, 1 turns on what it names.
+struct OptionalSwitch
+{
+    const char* window;  ///< the window's section
+    const char* key;
+    const char* off;     ///< what 0 gives, for the finding
+    const char* on;      ///< what 1 gives
+};
+
+const OptionalSwitch kOptionalSwitches[] = {
+    {"minimap", kWholeMapKey, "the map from its top-left cell", "the whole map, the view and the units"},
+    {"playfield", kGroupControlKey, "one unit selected at a time", "the box, the groups and orders to the whole selection"},
+};
+
+/// The game reads these after the window's own keys, whether or not those
+/// were all there.
+void CheckSwitches(CKeyedFile& file, const char* name, int header)
+{
+    for (const OptionalSwitch& entry : kOptionalSwitches) {
+        if (std::strcmp(entry.window, name) != 0) continue;
+        file.Section(name, true, "");
+        const KeyProbe probe = file.Probe(entry.key, false, header, "");
+        if (!probe.Found()) continue;
+        std::int32_t value = 0;
+        ReadInt(file.Stream(), entry.key, value, false, kDefsComment);
+        file.CheckParsed(probe.line, entry.key, "an integer");
+        if (value == 0 || value == 1) continue;
+        file.Report(probe.line, Severity::warning,
+                    "\"" + std::string(entry.key) + "\" is " + std::to_string(value) + ": 0 gives " + entry.off +
+                        ", 1 " + entry.on + ", and any value but 0 counts as 1");
+    }
+}
+
 void CheckWindow(const CheckContext& context, CKeyedFile& file, const char* name)
 {
     const int header = file.Section(name, true, "the screen's window \"" + std::string(name) + "\" is not laid out");
@@ -25,6 +62,7 @@ void CheckWindow(const CheckContext& context, CKeyedFile& file, const char* name
     // The sound of a press, within the window's own section.
     file.Section(name, true, "");
     CheckSoundKey(file, kWindowSoundKey, false);
+    CheckSwitches(file, name, header);
     std::int32_t values[kWindowKeyCount] = {};
     bool complete = true;
     for (int key = 0; key < kWindowKeyCount; ++key) {
@@ -51,18 +89,6 @@ void CheckWindow(const CheckContext& context, CKeyedFile& file, const char* name
     CheckSheet(context.findings, NamedAt{file.Name(), probe.line}, image, layout, true);
 }
 
-/// The playfield's optional switch of group control: when written, an integer.
-void CheckGroupControl(CKeyedFile& file)
-{
-    const int header = file.Section("playfield", false, "");
-    if (!header) return;
-    const KeyProbe probe = file.Probe(kGroupControlKey, false, header, "");
-    if (!probe.Found()) return;
-    std::int32_t value = 0;
-    ReadInt(file.Stream(), kGroupControlKey, value, false, kDefsComment);
-    file.CheckParsed(probe.line, kGroupControlKey, "an integer");
-}
-
 }  // namespace
 
 void CheckWindows(const CheckContext& context)
@@ -73,5 +99,4 @@ void CheckWindows(const CheckContext& context)
         return;
     }
     for (const ScreenWindow& window : ScreenWindows()) CheckWindow(context, file, window.name);
-    CheckGroupControl(file);
 }

@@ -19,5 +19,6 @@
 #define SDL_Quit WebQuit
 #define SDL_SetVideoMode WebSetVideoMode
 #define SDL_UpperBlit WebUpperBlit
+#define SDL_FillRect WebFillRect
 #define SDL_UpdateRects WebUpdateRects
 #define SDL_FreeSurface WebFreeSurface

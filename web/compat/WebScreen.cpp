@@ -186,6 +186,28 @@ int WebUpperBlit(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* destina
     return 0;
 }
 
+int WebFillRect(SDL_Surface* surface, SDL_Rect* rect, Uint32 colour)
+{
+    if (!surface || surface != g_screen) return SDL_FillRect(surface, rect, colour);
+    // The screen's pixels are in memory, so the fill is made there, cut to
+    // the clip rectangle as SDL 1.2 cuts it; what the game maps for the
+    // screen is opaque.
+    SDL_Rect place = rect ? *rect : SDL_Rect{0, 0, Uint16(surface->w), Uint16(surface->h)};
+    const SDL_Rect& clip = surface->clip_rect;
+    const int x = std::max(int(place.x), int(clip.x));
+    const int y = std::max(int(place.y), int(clip.y));
+    const int w = std::min(int(place.x) + int(place.w), int(clip.x) + int(clip.w)) - x;
+    const int h = std::min(int(place.y) + int(place.h), int(clip.y) + int(clip.h)) - y;
+    place = w > 0 && h > 0 ? SDL_Rect{Sint16(x), Sint16(y), Uint16(w), Uint16(h)} : SDL_Rect{Sint16(x), Sint16(y), 0, 0};
+    if (rect) *rect = place;
+    const Uint32 value = colour | surface->format->Amask;
+    for (int row = 0; row < int(place.h); ++row) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + (y + row) * surface->pitch) + x;
+        std::fill_n(out, place.w, value);
+    }
+    return 0;
+}
+
 void WebUpdateRects(SDL_Surface* screen, int count, SDL_Rect* rects)
 {
     if (!screen || screen != g_screen || !rects) return;

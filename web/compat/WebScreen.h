@@ -11,6 +11,8 @@ SDL_Surface* WebSetVideoMode(int width, int height, int depth, Uint32 flags);
 /// SDL 1.2's blit with its clipping: onto the screen a copy in memory that
 /// leaves out fully transparent pixels; onto anything else emscripten's.
 int WebUpperBlit(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* destination, SDL_Rect* destinationRect);
+/// SDL 1.2's fill: onto the screen in memory, onto anything else emscripten's.
+int WebFillRect(SDL_Surface* surface, SDL_Rect* rect, Uint32 colour);
 /// Hands the rectangles of the screen to the page, which shows the latest
 /// of them at its next display refresh.
 void WebUpdateRects(SDL_Surface* screen, int count, SDL_Rect* rects);
