@@ -4,8 +4,6 @@
 // layout Tiled 1.8 gives its own files.
 #include "map/TiledExport.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -13,15 +11,13 @@
 #include "map/MapError.h"
 #include "map/MapImport.h"
 #include "map/TerrainBrush.h"
+#include "map/TiledXml.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFormatVersion = "1.8";
-constexpr const char* kTiledVersion = "1.8.2";
-constexpr const char* kIndent = " ";
-/// The first global tile id of the one tileset.
+/// The first global tile id of the game's tileset.
 constexpr int kFirstGid = 1;
 
 void PutInt(std::string& out, std::int64_t value)
@@ -30,38 +26,15 @@ void PutInt(std::string& out, std::int64_t value)
     out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-void AddProperty(pugi::xml_node properties, const char* name, const std::string& value, const char* type = nullptr)
-{
-    pugi::xml_node property = properties.append_child("property");
-    property.append_attribute("name") = name;
-    if (type) property.append_attribute("type") = type;
-    property.append_attribute("value") = value.c_str();
-}
-
-/// A new document with the declaration Tiled writes.
-void Declare(pugi::xml_document& document)
-{
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-}
-
-void Save(const pugi::xml_document& document, const std::string& file)
-{
-    if (!document.save_file(file.c_str(), kIndent, pugi::format_default, pugi::encoding_utf8)) {
-        throw CMapError(file, "cannot be written");
-    }
-}
-
 /// The tileset: the sheet's geometry, its image, each tile's terrain and
 /// the terrain brush. Everything a Tiled tileset of the game's sheet
 /// carries is added here.
 void WriteTileset(const TileSheet& sheet, const std::vector<std::string>& names, const std::string& tsxFile)
 {
     pugi::xml_document document;
-    Declare(document);
+    DeclareTiledXml(document);
     pugi::xml_node tileset = document.append_child("tileset");
-    tileset.append_attribute("version") = kFormatVersion;
+    tileset.append_attribute("version") = kTiledFormatVersion;
     tileset.append_attribute("tiledversion") = kTiledVersion;
     tileset.append_attribute("name") = kTilesetName;
     tileset.append_attribute("tilewidth") = sheet.tileWidth;
@@ -78,13 +51,13 @@ void WriteTileset(const TileSheet& sheet, const std::vector<std::string>& names,
         pugi::xml_node entry = tileset.append_child("tile");
         entry.append_attribute("id") = tile;
         pugi::xml_node properties = entry.append_child("properties");
-        AddProperty(properties, kTerrainProperty, std::to_string(terrain), "int");
+        AddTiledProperty(properties, kTerrainProperty, std::to_string(terrain), "int");
         if (std::size_t(terrain) < names.size() && !names[std::size_t(terrain)].empty()) {
-            AddProperty(properties, kTerrainNameProperty, names[std::size_t(terrain)]);
+            AddTiledProperty(properties, kTerrainNameProperty, names[std::size_t(terrain)]);
         }
     }
     AddTerrainBrush(tileset, sheet, names);
-    Save(document, tsxFile);
+    SaveTiledXml(document, tsxFile);
 }
 
 }  // namespace
@@ -111,9 +84,9 @@ void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSh
     WriteTileset(sheet, names, tsxFile);
 
     pugi::xml_document document;
-    Declare(document);
+    DeclareTiledXml(document);
     pugi::xml_node root = document.append_child("map");
-    root.append_attribute("version") = kFormatVersion;
+    root.append_attribute("version") = kTiledFormatVersion;
     root.append_attribute("tiledversion") = kTiledVersion;
     root.append_attribute("orientation") = "orthogonal";
     root.append_attribute("renderorder") = "right-down";
@@ -124,7 +97,7 @@ void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSh
     root.append_attribute("infinite") = 0;
     root.append_attribute("nextlayerid") = 2;
     root.append_attribute("nextobjectid") = 1;
-    AddProperty(root.append_child("properties"), kTitleProperty, map.title);
+    AddTiledProperty(root.append_child("properties"), kTitleProperty, map.title);
     pugi::xml_node tileset = root.append_child("tileset");
     tileset.append_attribute("firstgid") = kFirstGid;
     tileset.append_attribute("source") = fs::path(tsxFile).filename().string().c_str();
@@ -146,7 +119,7 @@ void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSh
             PutInt(values, cell.*aux.field);
         }
         if (!properties) properties = layer.append_child("properties");
-        AddProperty(properties, aux.name, values);
+        AddTiledProperty(properties, aux.name, values);
     }
     // Tiled's CSV layout: one map row a line, each but the last ending in a comma.
     std::string csv = "\n";
@@ -159,5 +132,5 @@ void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSh
     pugi::xml_node data = layer.append_child("data");
     data.append_attribute("encoding") = "csv";
     data.append_child(pugi::node_pcdata).set_value(csv.c_str());
-    Save(document, tmxFile);
+    SaveTiledXml(document, tmxFile);
 }
