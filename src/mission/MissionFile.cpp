@@ -20,6 +20,8 @@ constexpr char kComment = '#';
 constexpr std::size_t kLineBuffer = 1024;
 /// Separates the lines of a briefing.
 constexpr char kBriefingBreak = '|';
+/// The difficulty key's values, in the order of Difficulty.
+const std::string kDifficultyNames[kDifficulties] = {"easy", "normal", "hard"};
 /// Largest turn count a mission may name: well past any game.
 constexpr std::int32_t kMaxTurns = 100000000;
 
@@ -365,6 +367,15 @@ void ReadMission(const std::string& text, MissionFile& mission, std::vector<Miss
         mission.seed = std::uint32_t(seed);
     }
     reader.Int("timelimit", mission.timelimit, false, 0, kMaxTurns);
+    std::string difficulty;
+    if (reader.Text("difficulty", difficulty, false, kMissionNameMax)) {
+        const auto known = std::find(std::begin(kDifficultyNames), std::end(kDifficultyNames), difficulty);
+        if (known == std::end(kDifficultyNames)) {
+            reader.Error(reader.HeaderLine(), "[mission] difficulty: \"" + difficulty + "\" is not one of easy, normal, hard");
+        } else {
+            mission.difficulty = Difficulty(known - std::begin(kDifficultyNames));
+        }
+    }
     std::int32_t sideCount = 0;
     std::int32_t unitCount = 0;
     std::int32_t areaCount = 0;

@@ -119,6 +119,7 @@ struct MissionFile
     std::vector<std::string> briefing;  ///< its lines; empty: no briefing screen
     std::uint32_t seed = 0;             ///< the computer player's generator seed
     std::int32_t timelimit = 0;         ///< turns; 0: none
+    Difficulty difficulty = Difficulty::normal;  ///< how hard the computer plays
     std::vector<MissionSide> sides;
     std::vector<MissionUnit> units;
     std::vector<MissionArea> areas;

@@ -102,6 +102,7 @@ TEST(MissionFileTest, reads_every_field_of_a_whole_mission)
     EXPECT_EQ(mission.briefing, (std::vector<std::string>{"First line", "Second line"}));
     EXPECT_EQ(mission.seed, 12345u);
     EXPECT_EQ(mission.timelimit, 6000);
+    EXPECT_EQ(mission.difficulty, Difficulty::normal);
 
     ASSERT_EQ(mission.sides.size(), 2u);
     EXPECT_EQ(mission.sides[0].name, "Blue Guard");
@@ -178,6 +179,7 @@ const BrokenCase kBrokenCases[] = {
     {"a title too long", Edited("Hold the Ford", std::string(64, 'x')), 3, "at most 63"},
     {"a title without quotes", Edited("\"Hold the Ford\"", "Hold"), 3, "double quotes"},
     {"a key without its equals sign", Edited("seed = 12345", "seed 12345"), 5, "\"key = value\""},
+    {"an unknown difficulty", Edited("seed = 12345", "difficulty = \"brutal\""), 2, "difficulty"},
     {"a seed that is not a number", Edited("seed = 12345", "seed = twelve"), 5, "an integer"},
     {"a unit of an undeclared side", Edited("side = 1\ntype = 1", "side = 2\ntype = 1"), 39, "side"},
     {"a unit facing 8", Edited("facing = 2", "facing = 8"), 34, "facing"},
