@@ -7,6 +7,7 @@
 
 #include "map/LayerData.h"
 #include "map/MapError.h"
+#include "map/MissionTiled.h"
 
 namespace {
 
@@ -117,7 +118,9 @@ GameMap ToGameMap(const TiledMap& map, const TileSheet& sheet, std::optional<int
 {
     const TiledLayer& layer = TileLayer(map);
     GameMap game;
-    const auto title = map.properties.find(kTitleProperty);
+    // A mission's title is its own; the map file's, when it differs, is kept apart.
+    auto title = map.properties.find(kMapTitleProperty);
+    if (title == map.properties.end()) title = map.properties.find(kTitleProperty);
     game.title = title != map.properties.end() ? title->second
                                                : "Dunmarch map made in Tiled: " +
                                                      std::filesystem::path(map.file).filename().string();

@@ -12,6 +12,7 @@
 #include "map/MapImport.h"
 #include "map/TerrainBrush.h"
 #include "map/TiledXml.h"
+#include "map/UnitTileset.h"
 
 namespace {
 
@@ -60,7 +61,35 @@ void WriteTileset(const TileSheet& sheet, const std::vector<std::string>& names,
     SaveTiledXml(document, tsxFile);
 }
 
+/// An object layer as Tiled writes it: tile objects with their gid, every
+/// object with its size, and custom properties where there are any.
+void WriteObjectLayer(pugi::xml_node root, const TiledObjectLayer& layer, int id)
+{
+    pugi::xml_node group = root.append_child("objectgroup");
+    group.append_attribute("id") = id;
+    group.append_attribute("name") = layer.name.c_str();
+    for (const TiledObject& object : layer.objects) {
+        pugi::xml_node node = group.append_child("object");
+        node.append_attribute("id") = object.id;
+        if (!object.name.empty()) node.append_attribute("name") = object.name.c_str();
+        if (!object.type.empty()) node.append_attribute("type") = object.type.c_str();
+        if (object.gid != 0) node.append_attribute("gid") = object.gid;
+        node.append_attribute("x") = object.x;
+        node.append_attribute("y") = object.y;
+        node.append_attribute("width") = object.width;
+        node.append_attribute("height") = object.height;
+        if (object.properties.empty()) continue;
+        pugi::xml_node properties = node.append_child("properties");
+        for (const auto& [name, value] : object.properties) AddTiledProperty(properties, name.c_str(), value);
+    }
+}
+
 }  // namespace
+
+std::uint32_t UnitFirstGid(const TileSheet& sheet)
+{
+    return std::uint32_t(kFirstGid + sheet.tileCount);
+}
 
 std::string TilesetFileOf(const std::string& tmxFile)
 {
@@ -68,7 +97,7 @@ std::string TilesetFileOf(const std::string& tmxFile)
 }
 
 void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSheet& sheet,
-                    const std::vector<std::string>& names, const std::string& tmxFile)
+                    const std::vector<std::string>& names, const std::string& tmxFile, const TiledMission* mission)
 {
     const auto outside = std::find_if(map.cells.begin(), map.cells.end(), [&sheet](const MapCell& cell) {
         return cell.tile < 0 || cell.tile >= sheet.tileCount;
@@ -95,12 +124,25 @@ void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSh
     root.append_attribute("tilewidth") = sheet.tileWidth;
     root.append_attribute("tileheight") = sheet.tileHeight;
     root.append_attribute("infinite") = 0;
-    root.append_attribute("nextlayerid") = 2;
-    root.append_attribute("nextobjectid") = 1;
-    AddTiledProperty(root.append_child("properties"), kTitleProperty, map.title);
+    const std::size_t objectLayers = mission ? mission->objectLayers.size() : 0;
+    std::size_t objects = 0;
+    for (std::size_t i = 0; i < objectLayers; ++i) objects += mission->objectLayers[i].objects.size();
+    root.append_attribute("nextlayerid") = 2 + objectLayers;
+    root.append_attribute("nextobjectid") = 1 + objects;
+    pugi::xml_node mapProperties = root.append_child("properties");
+    if (mission) {
+        for (const auto& [name, value] : mission->properties) AddTiledProperty(mapProperties, name.c_str(), value);
+    } else {
+        AddTiledProperty(mapProperties, kTitleProperty, map.title);
+    }
     pugi::xml_node tileset = root.append_child("tileset");
     tileset.append_attribute("firstgid") = kFirstGid;
     tileset.append_attribute("source") = fs::path(tsxFile).filename().string().c_str();
+    if (mission) {
+        pugi::xml_node units = root.append_child("tileset");
+        units.append_attribute("firstgid") = UnitFirstGid(sheet);
+        units.append_attribute("source") = fs::path(UnitTilesetFileOf(tmxFile)).filename().string().c_str();
+    }
 
     pugi::xml_node layer = root.append_child("layer");
     layer.append_attribute("id") = 1;
@@ -132,5 +174,6 @@ void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSh
     pugi::xml_node data = layer.append_child("data");
     data.append_attribute("encoding") = "csv";
     data.append_child(pugi::node_pcdata).set_value(csv.c_str());
+    for (std::size_t i = 0; i < objectLayers; ++i) WriteObjectLayer(root, mission->objectLayers[i], int(2 + i));
     SaveTiledXml(document, tmxFile);
 }
