@@ -97,9 +97,12 @@ int Import(const Arguments& arguments, const std::string& gameFolder)
     const std::string missionFile = MissionFileOf(gameFolder, gemFile);
     ImportMap(arguments.files[0], gameFolder, gemFile, arguments.fill);
     // The mission that goes with the map, newly written or not, is played on it.
+    // The checker reads from the game folder: the data's own names there,
+    // or the absolute ones --out gave.
     std::error_code error;
-    const CFindings findings =
-        CheckData(gameFolder, gemFile, std::filesystem::exists(missionFile, error) ? missionFile : "");
+    const bool mission = std::filesystem::exists(missionFile, error);
+    const CFindings findings = arguments.out ? CheckData(gameFolder, gemFile, mission ? missionFile : "")
+                                             : CheckData(gameFolder, kMapFile, mission ? kMissionDataFile : "");
     std::fputs(FormatText(findings.InFileOrder()).c_str(), stdout);
     return findings.HasError() ? kStatusCheckErrors : kStatusDone;
 }

@@ -1,0 +1,94 @@
+// The data checker on a mission: a clean one gives no finding, each break
+// gives its finding on the mission file's line, the reader's own findings
+// come through as they are, and a data folder's mission.dat is checked.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "check/DataCheck.h"
+#include "check/Finding.h"
+#include "support/CaseName.h"
+#include "support/TestScreen.h"
+#include "tools/MissionFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// One change to the fixture mission and the one finding it gives.
+struct CheckCase
+{
+    const char* behaviour;
+    std::string from;
+    std::string to;
+    int line;
+    std::string message;
+};
+
+void PrintTo(const CheckCase& checked, std::ostream* out)
+{
+    *out << checked.behaviour;
+}
+
+const CheckCase kCases[] = {
+    {"a unit type that is not loaded", "type = 1\ntile = [ 7 3 ]", "type = 2\ntile = [ 7 3 ]", 37,
+     "the unit cannot be placed: unit type 2 is not loaded (see data/world.dat)"},
+    {"a unit off the map", "tile = [ 4 6 ]", "tile = [ 8 6 ]", 43, "the unit cannot be placed: tile (8, 6) lies off the 8 x 8 map"},
+    {"a unit on a terrain closed to it", "tile = [ 1 1 ]", "tile = [ 6 1 ]", 29,
+     "the unit cannot be placed: tile (6, 1) has terrain class 6, closed to unit type 0 (\"Tank\")"},
+    {"two units on one tile", "tile = [ 4 6 ]", "tile = [ 1 1 ]", 43,
+     "the unit stands on tile (1, 1), which the unit of line 29 stands on already"},
+    {"a spawn tile closed to its type", "[ 2 0 0 50 3 ]", "[ 7 0 0 50 3 ]", 22,
+     "side 1's production cannot spawn: tile (7, 0) has terrain class 6, closed to unit type 0 (\"Tank\")"},
+    {"a side that is not declared (the reader's finding)", "side = 1\nfacing = 5", "side = 3\nfacing = 5", 40,
+     "[unit1] side: expected an integer from 0 to 1"},
+};
+
+class MissionCheckTest : public ::testing::TestWithParam<CheckCase>
+{
+protected:
+    /// The findings on the fixture map with mission as the mission file.
+    std::vector<Finding> Check(const std::string& mission)
+    {
+        return CheckData(DUNMARCH_RUN_DIR, folder.Write("ford.gem", FixtureMap()), folder.Write("ford.mission", mission))
+            .InFileOrder();
+    }
+
+    TempDir folder;
+};
+
+TEST_P(MissionCheckTest, GivesItsFindingOnItsLine)
+{
+    const CheckCase& checked = GetParam();
+    ASSERT_TRUE(Check(kMission).empty()) << FormatText(Check(kMission));
+    std::string mission = kMission;
+    ASSERT_NE(mission.find(checked.from), std::string::npos) << checked.from;
+    mission.replace(mission.find(checked.from), checked.from.size(), checked.to);
+    EXPECT_EQ(FormatText(Check(mission)),
+              folder.File("ford.mission") + ":" + std::to_string(checked.line) + ": error: " + checked.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, MissionCheckTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return CaseTestName(info.index, info.param.behaviour); });
+
+TEST(MissionDataCheckTest, TheDataFoldersMissionFileIsChecked)
+{
+    TempDir folder;
+    fs::create_directory(folder.File("data"));
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(DUNMARCH_RUN_DIR) / "data")) {
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), folder.File("data/" + entry.path().filename().string()));
+    }
+    EXPECT_FALSE(CheckData(folder.Path()).HasError()) << "no mission: nothing to check";
+    // The fixture's boats stand on the default map's land.
+    folder.Write("data/mission.dat", std::string(kMission).replace(kMission.find("tile = [ 7 3 ]"), 14, "tile = [ 1 2 ]"));
+    const std::string file = folder.File("data/mission.dat");
+    EXPECT_EQ(FormatText(CheckData(folder.Path()).InFileOrder()),
+              file + ":23: error: side 1's production cannot spawn: tile (7, 0) has terrain class 0, closed to unit type "
+                     "1 (\"Boat\")\n" +
+                  file + ":37: error: the unit cannot be placed: tile (1, 2) has terrain class 12, closed to unit type "
+                         "1 (\"Boat\")\n");
+}
+
+}  // namespace
