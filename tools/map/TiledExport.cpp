@@ -33,15 +33,8 @@ void PutInt(std::string& out, std::int64_t value)
 void WriteTileset(const TileSheet& sheet, const std::vector<std::string>& names, const std::string& tsxFile)
 {
     pugi::xml_document document;
-    DeclareTiledXml(document);
-    pugi::xml_node tileset = document.append_child("tileset");
-    tileset.append_attribute("version") = kTiledFormatVersion;
-    tileset.append_attribute("tiledversion") = kTiledVersion;
-    tileset.append_attribute("name") = kTilesetName;
-    tileset.append_attribute("tilewidth") = sheet.tileWidth;
-    tileset.append_attribute("tileheight") = sheet.tileHeight;
-    tileset.append_attribute("tilecount") = sheet.tileCount;
-    tileset.append_attribute("columns") = sheet.columns;
+    pugi::xml_node tileset = StartTilesetXml(
+        document, kTilesetName, TilesetGeometry{sheet.tileWidth, sheet.tileHeight, sheet.tileCount, sheet.columns});
     pugi::xml_node image = tileset.append_child("image");
     const fs::path folder = fs::absolute(tsxFile).parent_path();
     image.append_attribute("source") = fs::relative(fs::absolute(sheet.bitmap), folder).generic_string().c_str();

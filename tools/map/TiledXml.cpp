@@ -16,6 +16,20 @@ void DeclareTiledXml(pugi::xml_document& document)
     declaration.append_attribute("encoding") = "UTF-8";
 }
 
+pugi::xml_node StartTilesetXml(pugi::xml_document& document, const char* name, const TilesetGeometry& geometry)
+{
+    DeclareTiledXml(document);
+    pugi::xml_node tileset = document.append_child("tileset");
+    tileset.append_attribute("version") = kTiledFormatVersion;
+    tileset.append_attribute("tiledversion") = kTiledVersion;
+    tileset.append_attribute("name") = name;
+    tileset.append_attribute("tilewidth") = geometry.tileWidth;
+    tileset.append_attribute("tileheight") = geometry.tileHeight;
+    tileset.append_attribute("tilecount") = geometry.tileCount;
+    tileset.append_attribute("columns") = geometry.columns;
+    return tileset;
+}
+
 void SaveTiledXml(const pugi::xml_document& document, const std::string& file)
 {
     if (!document.save_file(file.c_str(), kIndent, pugi::format_default, pugi::encoding_utf8)) {

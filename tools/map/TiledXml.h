@@ -13,6 +13,19 @@ inline constexpr const char* kTiledVersion = "1.8.2";
 /// Starts document with the declaration Tiled writes.
 void DeclareTiledXml(pugi::xml_document& document);
 
+/// The geometry of a tileset of one image.
+struct TilesetGeometry
+{
+    int tileWidth;   ///< pixels
+    int tileHeight;  ///< pixels
+    int tileCount;   ///< tiles in the image
+    int columns;     ///< tiles in one row of it
+};
+
+/// Starts document as a tileset file: the declaration and the <tileset>
+/// element with Tiled's versions, name and geometry, which it returns.
+pugi::xml_node StartTilesetXml(pugi::xml_document& document, const char* name, const TilesetGeometry& geometry);
+
 /// Writes document as file in Tiled's layout. Throws CMapError when it cannot.
 void SaveTiledXml(const pugi::xml_document& document, const std::string& file);
 

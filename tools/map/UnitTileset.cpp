@@ -70,15 +70,10 @@ void WriteUnitTileset(const CWorld& world, const std::string& tsxFile)
     if (!image.SavePng(pngFile)) throw CMapError(pngFile, "cannot be written");
 
     pugi::xml_document document;
-    DeclareTiledXml(document);
-    pugi::xml_node tileset = document.append_child("tileset");
-    tileset.append_attribute("version") = kTiledFormatVersion;
-    tileset.append_attribute("tiledversion") = kTiledVersion;
-    tileset.append_attribute("name") = kUnitTilesetName;
-    tileset.append_attribute("tilewidth") = kUnitPixels;
-    tileset.append_attribute("tileheight") = kUnitPixels;
-    tileset.append_attribute("tilecount") = image.Height() / kUnitPixels * kUnitTileColumns;
-    tileset.append_attribute("columns") = kUnitTileColumns;
+    pugi::xml_node tileset =
+        StartTilesetXml(document, kUnitTilesetName,
+                        TilesetGeometry{kUnitPixels, kUnitPixels, image.Height() / kUnitPixels * kUnitTileColumns,
+                                        kUnitTileColumns});
     pugi::xml_node picture = tileset.append_child("image");
     picture.append_attribute("source") = fs::path(pngFile).filename().string().c_str();
     picture.append_attribute("trans") = "000000";

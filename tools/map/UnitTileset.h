@@ -6,12 +6,14 @@
 
 #include <string>
 
+#include "mission/MissionFile.h"
+
 class CWorld;
 
 /// The tileset's name, by which the import knows the unit tiles.
 inline constexpr const char* kUnitTilesetName = "units";
 /// Tiles in a row: one per facing.
-inline constexpr int kUnitTileColumns = 8;
+inline constexpr int kUnitTileColumns = kFacings;
 
 /// The unit tileset file that goes with tmxFile: its name with -units.tsx.
 std::string UnitTilesetFileOf(const std::string& tmxFile);
