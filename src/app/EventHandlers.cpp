@@ -11,6 +11,7 @@
 #include "ui/Buttons.h"
 #include "ui/GameGlobals.h"
 #include "ui/InputState.h"
+#include "ui/MissionScreen.h"
 #include "ui/Window.h"
 
 namespace {
@@ -90,13 +91,13 @@ void OnActiveEvent(const SDL_Event* event)
 
 void OnMouseButtonEvent(const SDL_Event* event)
 {
-    if (!event || !g_root) return;
+    if (!event || !g_root || MissionTakesEvent(*event)) return;
     g_root->OnMouse(int(event->button.x), int(event->button.y), &event->button);
 }
 
 void OnKeyEvent(const SDL_Event* event)
 {
-    if (!event) return;
+    if (!event || MissionTakesEvent(*event)) return;
     for (const KeyBinding& binding : kKeyBindings) {
         if (binding.symbol == event->key.keysym.sym) {
             binding.act(binding, event->key);

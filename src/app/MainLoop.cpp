@@ -13,6 +13,7 @@
 #include "ui/InputState.h"
 #include "ui/Window.h"
 #include "units/Unit.h"
+#include "world/Rules.h"
 #include "world/World.h"
 
 namespace {
@@ -175,7 +176,10 @@ void RunTurn(const FrameClock& clock, CEventSource& events, void (*redraw)())
         redraw();
     }
     ScrollStep();
-    UnitStep();
+    // The rules say whether the units move (a mission's briefing and result
+    // hold them) and take their own turn after them.
+    if (!g_world || g_world->rules->UnitsRun()) UnitStep();
+    if (g_world) g_world->rules->EndTurn();
 #ifdef DUNMARCH_INSTRUMENT
     CountTurn();
 #endif

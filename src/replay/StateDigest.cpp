@@ -11,6 +11,7 @@
 #include "ui/InputState.h"
 #include "ui/Window.h"
 #include "units/Unit.h"
+#include "world/Rules.h"
 #include "world/World.h"
 
 namespace {
@@ -88,5 +89,7 @@ std::uint64_t StateDigest()
         digest.AddI32(g_input->scrollDy);
     }
     if (g_root) AddWindows(digest, *g_root);
+    // The sandbox's rules add nothing, so its digests stay as they were.
+    if (g_world) g_world->rules->AddToDigest(digest);
     return digest.Value();
 }

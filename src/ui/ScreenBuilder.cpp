@@ -8,6 +8,7 @@
 #include "ui/Buttons.h"
 #include "ui/GameGlobals.h"
 #include "ui/InputState.h"
+#include "ui/MissionScreen.h"
 #include "ui/MinimapPanel.h"
 #include "ui/Playfield.h"
 #include "ui/UnitInfoPanel.h"
@@ -89,4 +90,5 @@ void BuildScreen()
     g_font->Load(kFontFile);
 
     g_input = new CInputState;
+    BuildMissionScreen();
 }

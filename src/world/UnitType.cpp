@@ -12,7 +12,7 @@ const char kActionButtonNames[kActionButtonCount][16] = {
 };
 
 CUnitType::CUnitType()
-    : actionbuttons{}, typeId(-1), maxhealth(0), speed(0.0f), attackrange(0.0f), name{}
+    : actionbuttons{}, typeId(-1), maxhealth(0), speed(0.0f), attackrange(0.0f), reload(kDefaultReload), name{}
 {
     // Until a file says otherwise, no terrain can be entered.
     for (float& factor : terraincost) factor = kImpassable;
@@ -34,6 +34,10 @@ bool CUnitType::Load(const char* fileName)
     ReadFloat(reader, "speed", speed, true, kDefsComment);
     ReadFloat(reader, "attackrange", attackrange, true, kDefsComment);
     ReadQuoted(reader, "name", name, sizeof name, true, kDefsComment);
+    // Only missions let units fight back; a reload below one turn would let
+    // a unit hit every turn more than once, so it is held at one.
+    ReadInt(reader, "reload", reload, true, kDefsComment);
+    if (reload < 1) reload = 1;
 
     // A unit without sprites is still a unit; without its info picture the
     // rest of the file is not read, so such a type shows no order buttons.

@@ -9,6 +9,7 @@
 #include "gfx/ImagePalette.h"
 #include "units/Unit.h"
 
+class CRules;
 class CTileMap;
 class CUnitType;
 
@@ -44,7 +45,11 @@ public:
     /// Drops the player's selection of a unit that is leaving the world.
     void DropSelection(int index);
 
+    /// Puts rules in place of the current ones; the world owns them.
+    void SetRules(CRules* newRules);
+
     CTileMap* tileMap;                  ///< the playfield's map; owned
+    CRules* rules;                      ///< the rules in force; never null; owned
     CImagePalette unitMarker;           ///< drawn over the selected unit
     std::vector<CUnit> units;           ///< the unit table; slot = unit index
     std::vector<CUnitType*> unitTypes;  ///< slot = typeid; null: no type; owned
