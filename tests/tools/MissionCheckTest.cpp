@@ -34,14 +34,14 @@ void PrintTo(const CheckCase& checked, std::ostream* out)
 
 const CheckCase kCases[] = {
     {"a unit type that is not loaded", "type = 1\ntile = [ 7 3 ]", "type = 2\ntile = [ 7 3 ]", 37,
-     "the unit cannot be placed: unit type 2 is not loaded (see data/world.dat)"},
-    {"a unit off the map", "tile = [ 4 6 ]", "tile = [ 8 6 ]", 43, "the unit cannot be placed: tile (8, 6) lies off the 8 x 8 map"},
+     "[unit1] no unit type has typeid 2"},
+    {"a unit off the map", "tile = [ 4 6 ]", "tile = [ 8 6 ]", 43, "[unit2] tile (8, 6) is off the map"},
     {"a unit on a terrain closed to it", "tile = [ 1 1 ]", "tile = [ 6 1 ]", 29,
-     "the unit cannot be placed: tile (6, 1) has terrain class 6, closed to unit type 0 (\"Tank\")"},
+     "[unit0] tile (6, 1) is closed to Tank"},
     {"two units on one tile", "tile = [ 4 6 ]", "tile = [ 1 1 ]", 43,
-     "the unit stands on tile (1, 1), which the unit of line 29 stands on already"},
+     "[unit2] another unit already stands on (1, 1)"},
     {"a spawn tile closed to its type", "[ 2 0 0 50 3 ]", "[ 7 0 0 50 3 ]", 22,
-     "side 1's production cannot spawn: tile (7, 0) has terrain class 6, closed to unit type 0 (\"Tank\")"},
+     "[side1] production: spawn tile (7, 0) is off the map or closed to Tank"},
     {"a side that is not declared (the reader's finding)", "side = 1\nfacing = 5", "side = 3\nfacing = 5", 40,
      "[unit1] side: expected an integer from 0 to 1"},
 };
@@ -85,10 +85,8 @@ TEST(MissionDataCheckTest, TheDataFoldersMissionFileIsChecked)
     folder.Write("data/mission.dat", std::string(kMission).replace(kMission.find("tile = [ 7 3 ]"), 14, "tile = [ 1 2 ]"));
     const std::string file = folder.File("data/mission.dat");
     EXPECT_EQ(FormatText(CheckData(folder.Path()).InFileOrder()),
-              file + ":23: error: side 1's production cannot spawn: tile (7, 0) has terrain class 0, closed to unit type "
-                     "1 (\"Boat\")\n" +
-                  file + ":37: error: the unit cannot be placed: tile (1, 2) has terrain class 12, closed to unit type "
-                         "1 (\"Boat\")\n");
+              file + ":23: error: [side1] production: spawn tile (7, 0) is off the map or closed to Boat\n" + file +
+                  ":37: error: [unit1] tile (1, 2) is closed to Boat\n");
 }
 
 }  // namespace

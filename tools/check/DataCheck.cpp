@@ -6,6 +6,7 @@
 
 #include "check/Checks.h"
 #include "check/SheetCheck.h"
+#include "ui/MissionScreen.h"
 #include "ui/ScreenBuilder.h"
 #include "world/World.h"
 
@@ -35,8 +36,8 @@ std::optional<std::string> GameFolderOf(const std::string& dataFolder)
 CFindings CheckData(const std::string& gameFolder)
 {
     std::error_code error;
-    const bool mission = std::filesystem::exists(std::filesystem::path(gameFolder) / kMissionDataFile, error);
-    return CheckData(gameFolder, kMapFile, mission ? kMissionDataFile : "");
+    const bool mission = std::filesystem::exists(std::filesystem::path(gameFolder) / kMissionFile, error);
+    return CheckData(gameFolder, kMapFile, mission ? kMissionFile : "");
 }
 
 CFindings CheckData(const std::string& gameFolder, const std::string& mapFile)

@@ -35,9 +35,6 @@ std::optional<std::string> GameFolderOf(const std::string& dataFolder);
 /// checks run, and is restored afterwards.
 CFindings CheckData(const std::string& gameFolder);
 
-/// The mission file of a data folder; a folder without one plays no mission.
-inline constexpr const char* kMissionDataFile = "data/mission.dat";
-
 /// CheckData with the map read from mapFile (relative to gameFolder, or
 /// absolute) in place of the game's map file: a map that is not in the
 /// data folder yet, checked with that folder's data.

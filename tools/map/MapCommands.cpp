@@ -15,6 +15,7 @@
 #include "map/TiledMap.h"
 #include "map/TileSheet.h"
 #include "map/UnitTileset.h"
+#include "ui/MissionScreen.h"
 #include "ui/ScreenBuilder.h"
 #include "world/World.h"
 
@@ -61,7 +62,7 @@ void ExportMission(const std::string& gameFolder, const std::string& mapFile, co
 
 void ExportMap(const std::string& gameFolder, const std::string& tmxFile)
 {
-    const std::string missionFile = InGameFolder(gameFolder, kMissionDataFile);
+    const std::string missionFile = InGameFolder(gameFolder, kMissionFile);
     std::error_code error;
     ExportMission(gameFolder, InGameFolder(gameFolder, kMapFile), fs::exists(missionFile, error) ? missionFile : "",
                   tmxFile);
@@ -92,7 +93,7 @@ bool ImportMap(const std::string& tiledFile, const std::string& gameFolder, cons
 
 std::string MissionFileOf(const std::string& gameFolder, const std::string& gemFile)
 {
-    if (fs::path(gemFile) == fs::path(InGameFolder(gameFolder, kMapFile))) return InGameFolder(gameFolder, kMissionDataFile);
+    if (fs::path(gemFile) == fs::path(InGameFolder(gameFolder, kMapFile))) return InGameFolder(gameFolder, kMissionFile);
     return fs::path(gemFile).replace_extension(".mission").string();
 }
 

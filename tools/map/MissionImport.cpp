@@ -6,14 +6,16 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 
-#include "check/MissionCheck.h"
 #include "map/LayerData.h"
 #include "map/MapError.h"
 #include "map/MissionText.h"
 #include "map/MissionTiled.h"
 #include "map/UnitTileset.h"
+#include "mission/Mission.h"
+#include "gfx/TileMap.h"
 #include "world/UnitType.h"
 #include "world/World.h"
 
@@ -211,9 +213,8 @@ void AddUnit(CMissionBuilder& builder, const GameMap& game, const TiledObject& o
     const std::int64_t x = Cells(object.x + width / 2, map.tileWidth, false);
     const std::int64_t y = Cells(object.y - height / 2, map.tileHeight, false);
     if (x < 0 || y < 0 || x >= game.width || y >= game.height) {
-        builder.Fail(origin, "the unit cannot be placed: tile (" + std::to_string(x) + ", " + std::to_string(y) +
-                                 ") lies off the " + std::to_string(game.width) + " x " + std::to_string(game.height) +
-                                 " map");
+        builder.Fail(origin, "tile (" + std::to_string(x) + ", " + std::to_string(y) + ") is off the " +
+                                 std::to_string(game.width) + " x " + std::to_string(game.height) + " map");
     }
 
     CMissionText& text = builder.text;
@@ -280,7 +281,7 @@ void AddSections(CMissionBuilder& builder, const std::map<int, SectionValues>& s
 
 }  // namespace
 
-ImportedMission ToMissionFile(const TiledMap& map, const GameMap& game, const TileSheet& sheet, const CWorld& world)
+ImportedMission ToMissionFile(const TiledMap& map, const GameMap& game, const TileSheet& sheet, CWorld& world)
 {
     CMissionBuilder builder(map, world);
     if (map.tileWidth <= 0 || map.tileHeight <= 0) {
@@ -330,15 +331,17 @@ ImportedMission ToMissionFile(const TiledMap& map, const GameMap& game, const Ti
     ReadMission(imported.text, imported.mission, errors);
     if (!errors.empty()) builder.Fail(text.OriginOf(errors.front().line), errors.front().message);
 
-    // The game's terrain rule: a tile's class is its row in the sheet.
-    const MissionGround ground{game.width, game.height, [&game, &sheet](int x, int y) {
-                                   return game.cells[std::size_t(y) * std::size_t(game.width) + std::size_t(x)].tile /
-                                          sheet.columns;
-                               }};
-    std::vector<std::pair<int, std::string>> problems;
-    CheckMissionPlaces(
-        imported.mission, world, ground, [&problems](int line, const std::string& message) { problems.emplace_back(line, message); },
-        [&text](int line) { return text.OriginOf(line); });
-    if (!problems.empty()) builder.Fail(text.OriginOf(problems.front().first), problems.front().second);
+    // The world the game would place the mission in: the map's cells with
+    // their terrain class, the row of their tile in the sheet.
+    CTileMap& ground = *world.tileMap;
+    ground.width = game.width;
+    ground.height = game.height;
+    ground.cells = std::make_unique<MapCell[]>(game.cells.size());
+    for (std::size_t i = 0; i < game.cells.size(); ++i) {
+        ground.cells[i] = game.cells[i];
+        ground.cells[i].terrain = game.cells[i].tile / sheet.columns;
+    }
+    errors = CheckMissionOnWorld(imported.mission, world);
+    if (!errors.empty()) builder.Fail(text.OriginOf(errors.front().line), errors.front().message);
     return imported;
 }

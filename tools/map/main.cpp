@@ -12,6 +12,7 @@
 #include "map/LayerData.h"
 #include "map/MapCommands.h"
 #include "map/MapError.h"
+#include "ui/MissionScreen.h"
 #include "ui/ScreenBuilder.h"
 
 namespace {
@@ -102,7 +103,7 @@ int Import(const Arguments& arguments, const std::string& gameFolder)
     std::error_code error;
     const bool mission = std::filesystem::exists(missionFile, error);
     const CFindings findings = arguments.out ? CheckData(gameFolder, gemFile, mission ? missionFile : "")
-                                             : CheckData(gameFolder, kMapFile, mission ? kMissionDataFile : "");
+                                             : CheckData(gameFolder, kMapFile, mission ? kMissionFile : "");
     std::fputs(FormatText(findings.InFileOrder()).c_str(), stdout);
     return findings.HasError() ? kStatusCheckErrors : kStatusDone;
 }
