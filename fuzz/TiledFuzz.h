@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
-/// Enters the scratch folder and writes the tileset the seeds name
-/// (sheet.tsx, from our own export of the default map).
+/// Enters the scratch folder and writes the tilesets the seeds name
+/// (sheet.tsx and sheet-units.tsx, from our own export).
 void PrepareTiledFolder();
 
 /// Writes the input as fileName, reads it as a Tiled map and imports it
 /// for the default tile sheet, with and without a fill tile. An import
 /// that succeeds must write a map file that the game's reader reads back
-/// to the same cells; one that fails must fail with CMapError alone.
+/// to the same cells; one that fails must fail with CMapError alone. A
+/// mission that imports must read back without an error, every unit on the
+/// map.
 void ImportTiledInput(const char* fileName, const std::uint8_t* data, std::size_t size);

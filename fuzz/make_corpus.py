@@ -193,8 +193,30 @@ def tiled_seeds(map_tool, data, out):
                 subprocess.run(["tiled", "--embed-tilesets", "--export-map", kind, tmx, embedded], check=True,
                                capture_output=True, env=env)
                 write(os.path.join(out, target), label + "_embedded", read(embedded))
+        mission_seeds(map_tool, data, work, env, have_tiled, out)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def mission_seeds(map_tool, data, work, env, have_tiled, out):
+    """The mission import's seeds: the test mission exported (its tiles from
+    sheet-units.tsx, which the targets write too), as XML (first byte 0) and,
+    saved by Tiled, as JSON (first byte 1); the XML also seeds the tmx target."""
+    game = os.path.join(work, "mission", "data")
+    shutil.copytree(data, game, ignore=shutil.ignore_patterns("maps", "missions"))
+    missions = os.path.join(HERE, "..", "tests", "tools", "missions")
+    for name in ("ford.gem", "ford.mission"):
+        shutil.copyfile(os.path.join(missions, name), os.path.join(work, name))
+    tmx = os.path.join(work, "sheet.tmx")
+    subprocess.run([map_tool, "export", game, tmx, "--mission", os.path.join(work, "ford.mission")], check=True,
+                   capture_output=True)
+    write(os.path.join(out, "tiled_mission"), "ford_tmx", b"\0" + read(tmx))
+    write(os.path.join(out, "tmx"), "ford_mission", read(tmx))
+    if have_tiled:
+        tmj = os.path.join(work, "sheet.tmj")
+        subprocess.run(["tiled", "--export-map", "json", tmx, tmj], check=True, capture_output=True, env=env)
+        write(os.path.join(out, "tiled_mission"), "ford_tmj", b"\1" + read(tmj))
+        write(os.path.join(out, "tmj"), "ford_mission", read(tmj))
 
 
 def main():
