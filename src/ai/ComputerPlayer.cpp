@@ -18,6 +18,9 @@ namespace {
 
 /// Turns a unit waits after an order before it is given another.
 constexpr std::int32_t kRestTurns = 20;
+/// Turns after which a unit still under way gives up its order: one that
+/// waits for a blocked tile would otherwise never fight back.
+constexpr std::int32_t kGiveUpTurns = 400;
 /// Mixes the side into the mission's seed, so that two sides differ.
 constexpr std::uint32_t kSideMix = 0x9e3779b9u;
 
@@ -108,6 +111,15 @@ void CComputerPlayer::Play(const CMission& mission, CWorld& world)
         const int index = int(i);
         if (ours(index) && std::find(wave.begin(), wave.end(), index) == wave.end()) home.push_back(index);
         if (world.GetUnit(index) && mission.SideOf(index) == kPlayerSide) players.push_back(index);
+    }
+
+    // A unit under way stops where an enemy comes into range, so that it
+    // fights back, and gives up an order that has taken too long.
+    for (std::size_t i = 0; i < world.units.size(); ++i) {
+        CUnit* unit = world.GetUnit(int(i));
+        if (!unit || !ours(int(i)) || FightsBack(*unit)) continue;
+        const bool tooLong = mission.Turn() - (restUntil[i] - kRestTurns) > kGiveUpTurns;
+        if (tooLong || mission.NearestEnemyInRange(int(i)) >= 0) unit->GiveOrder(ORDER_STOP, 0, 0);
     }
 
     // Units hit since the last turn answer: they go for the nearest of the

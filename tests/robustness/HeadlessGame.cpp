@@ -55,6 +55,11 @@ void PlayTurn()
     RunTurn(kVirtualClock);
 }
 
+void PlayTurn(CEventSource& events)
+{
+    RunTurn(kVirtualClock, events);
+}
+
 SDL_Event MouseButtonEvent(bool press, int x, int y, int button)
 {
     SDL_Event event{};

@@ -7,6 +7,8 @@
 
 #include <string>
 
+class CEventSource;
+
 /// Starts SDL on the dummy driver and builds the game screen from the
 /// data/ folder inside folder, which becomes the working directory.
 void StartHeadlessGame(const std::string& folder);
@@ -14,6 +16,8 @@ void StartHeadlessGame(const std::string& folder);
 /// One turn of the main loop: at most one queued event, the scroll step and
 /// the unit step; the frame pacing sees 20 ms pass and never sleeps.
 void PlayTurn();
+/// The same turn with its event from events (a recorder, say).
+void PlayTurn(CEventSource& events);
 
 /// A mouse button press (or release) at screen pixel (x, y).
 SDL_Event MouseButtonEvent(bool press, int x, int y, int button);
