@@ -222,6 +222,10 @@ const RefusedCase kRefused[] = {
      "edited.tmx:0: map property \"side1.colour\": [side1] colour: expected 3 integers from 0 to 255 in brackets"},
     {"a text with a double quote", "value=\"Red Raiders\"", "value=\"Red &quot;Raiders&quot;\"",
      "edited.tmx:0: map property \"side1.name\": a text of a mission cannot hold a double quote"},
+    {"mission properties without the layer of units", "<objectgroup id=\"2\" name=\"units\">",
+     "<objectgroup id=\"2\" name=\"troops\">",
+     "edited.tmx:0: the map has an object layer \"areas\" of a mission, but no object layer \"units\", which makes a "
+     "map a mission (add one, empty if the mission places no unit)"},
     {"a side without its colour", "<property name=\"side0.colour\" value=\"64 128 255\" />", "",
      "edited.tmx:0: the map properties side0.*: section [side0] has no key \"colour\""},
 };

@@ -1,5 +1,6 @@
 // A mission file's contents as Tiled map properties and objects: every
 // value the reader gave, so that the import makes the same mission again.
+#include <algorithm>
 #include <string>
 
 #include "map/MapError.h"
@@ -126,8 +127,21 @@ TiledMission ToTiledMission(const MissionFile& mission, const std::string& missi
 
 bool IsTiledMission(const TiledMap& map)
 {
+    std::string sign;
     for (const TiledObjectLayer& layer : map.objectLayers) {
         if (layer.name == kUnitLayerName) return true;
+        if (layer.name == kAreaLayerName) sign = "an object layer \"" + layer.name + "\"";
+    }
+    for (const auto& [name, value] : map.properties) {
+        const bool missionKey = std::any_of(std::begin(kMissionKeys), std::end(kMissionKeys), [&name](const MissionKey& key) {
+            return name == key.key && name != "title";
+        });
+        if (sign.empty() && (missionKey || name.find('.') != std::string::npos)) sign = "the map property \"" + name + "\"";
+    }
+    if (!sign.empty()) {
+        throw CMapError(map.file, "the map has " + sign + " of a mission, but no object layer \"" +
+                                      std::string(kUnitLayerName) + "\", which makes a map a mission (add one, empty if "
+                                      "the mission places no unit)");
     }
     return false;
 }

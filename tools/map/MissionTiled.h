@@ -71,6 +71,9 @@ TiledMission ToTiledMission(const MissionFile& mission, const std::string& missi
                             const std::string& mapTitle, std::uint32_t unitFirstGid, int cellPixels);
 
 /// True when map holds a mission: it has an object layer named "units".
+/// Throws CMapError for a map that is not one but has what only a mission
+/// has (an object layer "areas", a map property of a mission other than
+/// the title), which would otherwise be dropped unseen.
 bool IsTiledMission(const TiledMap& map);
 
 /// A mission imported from Tiled: the mission file and what the game's
