@@ -129,6 +129,20 @@ TEST_F(MissionTiledTest, AnExportedMissionImportsToTheSameMissionAndMap)
     EXPECT_EQ(again, exported);
 }
 
+TEST(ShippedMissionTiledTest, EachShippedMissionsTiledMapImportsToTheMissionAsShipped)
+{
+    const fs::path missions = fs::path(DUNMARCH_RUN_DIR) / "data" / "missions";
+    TempDir folder;
+    for (const char* name : {"default", "islands", "pass"}) {
+        SCOPED_TRACE(name);
+        const fs::path shipped = missions / (std::string(name) + ".mission");
+        const std::string gem = folder.File(std::string(name) + ".gem");
+        ASSERT_TRUE(ImportMap((missions / (std::string(name) + ".tmx")).string(), DUNMARCH_RUN_DIR, gem, std::nullopt));
+        EXPECT_EQ(Describe(Load(folder.File(std::string(name) + ".mission"))), Describe(Load(shipped.string())));
+        EXPECT_EQ(ReadText(gem), ReadText((missions / (std::string(name) + ".gem")).string()));
+    }
+}
+
 /// A change to the exported file that must import to the same mission.
 struct SameCase
 {
