@@ -1,6 +1,9 @@
 // The data checker on a mission: a clean one gives no finding, each break
 // gives its finding on the mission file's line, the reader's own findings
 // come through as they are, and a data folder's mission.dat is checked.
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +90,24 @@ TEST(MissionDataCheckTest, TheDataFoldersMissionFileIsChecked)
     EXPECT_EQ(FormatText(CheckData(folder.Path()).InFileOrder()),
               file + ":23: error: [side1] production: spawn tile (7, 0) is off the map or closed to Boat\n" + file +
                   ":37: error: [unit1] tile (1, 2) is closed to Boat\n");
+}
+
+TEST(MissionDataCheckTest, TheCheckerChecksAMissionOfTheCommandLineOnTheMapBesideIt)
+{
+    TempDir folder;
+    folder.Write("ford.gem", FixtureMap());
+    const std::string mission = folder.Write("ford.mission", kMission);
+    const auto run = [](const std::string& arguments) {
+        const int status =
+            std::system((std::string(DUNMARCH_CHECK_PROGRAM) + " " + arguments + " > /dev/null 2>&1").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string data = std::string(DUNMARCH_RUN_DIR) + "/data";
+    EXPECT_EQ(run("--mission " + mission + " " + data), 0);
+    // On the default map, the fixture's boats stand on land.
+    fs::copy_file(fs::path(data) / "map.gem", folder.File("ford.gem"), fs::copy_options::overwrite_existing);
+    EXPECT_EQ(run("--mission " + mission + " " + data), 1);
+    EXPECT_EQ(run(data + " --mission"), 2);
 }
 
 }  // namespace

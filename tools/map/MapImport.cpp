@@ -54,16 +54,6 @@ const TiledLayer& TileLayer(const TiledMap& map)
     return layer;
 }
 
-/// The tileset a gid belongs to: the last whose first gid is not above it.
-const TiledTileset* TilesetOf(const TiledMap& map, std::uint32_t gid)
-{
-    const TiledTileset* found = nullptr;
-    for (const TiledTileset& tileset : map.tilesets) {
-        if (tileset.firstGid <= gid) found = &tileset;
-    }
-    return found;
-}
-
 void CheckIsSheet(const TiledTileset& tileset, const TileSheet& sheet, const std::string& usedBy)
 {
     if (tileset.tileWidth == sheet.tileWidth && tileset.tileHeight == sheet.tileHeight &&
@@ -147,7 +137,7 @@ GameMap ToGameMap(const TiledMap& map, const TileSheet& sheet, std::optional<int
             throw CMapError(map.file, Cell(layer, i) + ": the tile is flipped or rotated, but the game draws "
                                                       "tiles only as the sheet holds them");
         }
-        const TiledTileset* tileset = TilesetOf(map, gid);
+        const TiledTileset* tileset = map.TilesetOf(gid);
         if (!tileset) throw CMapError(map.file, Cell(layer, i) + ": gid " + std::to_string(gid) + " belongs to no tileset");
         if (std::find(checked.begin(), checked.end(), tileset) == checked.end()) {
             CheckIsSheet(*tileset, sheet, Cell(layer, i) + " of " + map.file);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "map/MapError.h"
+#include "map/MapImport.h"
 #include "map/MissionTiled.h"
 #include "map/UnitTileset.h"
 #include "world/UnitType.h"
@@ -78,7 +79,7 @@ TiledMission ToTiledMission(const MissionFile& mission, const std::string& missi
 {
     TiledMission tiled;
     TiledProperties& properties = tiled.properties;
-    properties["title"] = mission.title;
+    properties[kTitleProperty] = mission.title;
     if (mapTitle != mission.title) properties[kMapTitleProperty] = mapTitle;
     std::string briefing;
     for (const std::string& line : mission.briefing) briefing += (briefing.empty() ? "" : "\n") + line;
@@ -133,10 +134,12 @@ bool IsTiledMission(const TiledMap& map)
         if (layer.name == kAreaLayerName) sign = "an object layer \"" + layer.name + "\"";
     }
     for (const auto& [name, value] : map.properties) {
+        // The title is a plain map's too.
         const bool missionKey = std::any_of(std::begin(kMissionKeys), std::end(kMissionKeys), [&name](const MissionKey& key) {
-            return name == key.key && name != "title";
+            return name == key.key && name != kTitleProperty;
         });
-        if (sign.empty() && (missionKey || name.find('.') != std::string::npos)) sign = "the map property \"" + name + "\"";
+        const bool sectionKey = (name.starts_with("side") || name.starts_with("objective")) && name.find('.') != std::string::npos;
+        if (sign.empty() && (missionKey || sectionKey)) sign = "the map property \"" + name + "\"";
     }
     if (!sign.empty()) {
         throw CMapError(map.file, "the map has " + sign + " of a mission, but no object layer \"" +

@@ -147,16 +147,6 @@ const MissionKey* FindKey(const MissionKey (&keys)[N], const std::string& key)
     return found == std::end(keys) ? nullptr : found;
 }
 
-/// The tileset of gid, the last whose first gid is not above it.
-const TiledTileset* TilesetOf(const TiledMap& map, std::uint32_t gid)
-{
-    const TiledTileset* found = nullptr;
-    for (const TiledTileset& tileset : map.tilesets) {
-        if (tileset.firstGid <= gid) found = &tileset;
-    }
-    return found;
-}
-
 /// A pixel position in whole cells, rounded down or to the nearest.
 std::int64_t Cells(double pixels, int cellPixels, bool nearest)
 {
@@ -184,7 +174,7 @@ void AddUnit(CMissionBuilder& builder, const GameMap& game, const TiledObject& o
         builder.Fail(origin, "a unit is a tile object: place it with a tile of the tileset \"" +
                                  std::string(kUnitTilesetName) + "\"");
     }
-    const TiledTileset* tileset = TilesetOf(map, gid);
+    const TiledTileset* tileset = map.TilesetOf(gid);
     if (!tileset || tileset->name != kUnitTilesetName) {
         builder.Fail(origin, "its tile is not one of the unit tileset \"" + std::string(kUnitTilesetName) + "\"");
     }

@@ -88,6 +88,10 @@ struct TiledMap
 
     /// width x height.
     std::size_t CellCount() const { return std::size_t(width) * std::size_t(height); }
+
+    /// The tileset gid (without flip bits) belongs to: the last whose first
+    /// gid is not above it; null when none is.
+    const TiledTileset* TilesetOf(std::uint32_t gid) const;
 };
 
 /// Gids carry Tiled's flip and rotation flags in their top bits.
