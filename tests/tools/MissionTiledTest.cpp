@@ -215,10 +215,10 @@ const RefusedCase kRefused[] = {
      "name=\"objective1.unit\" value=\"General\"",
      "edited.tmx:0: the map properties objective1.*: [objective1] unit: no unit is named \"General\""},
     {"a spawn tile closed to its type", "7 0 1 70 1", "1 0 1 70 1",
-     "edited.tmx:0: map property \"side1.production\": [side1] production: spawn tile (1, 0) is off the map or "
+     "edited.tmx:0: map property \"side1.production\", line 2: [side1] production: spawn tile (1, 0) is off the map or "
      "closed to Boat"},
     {"a spawn tile off the map", "2 0 0 50 3", "2 9 0 50 3",
-     "edited.tmx:0: map property \"side1.production\": [side1] production: spawn tile (2, 9) is off the map or "
+     "edited.tmx:0: map property \"side1.production\", line 1: [side1] production: spawn tile (2, 9) is off the map or "
      "closed to Tank"},
     {"a unit that is a rectangle", kCommander, "<object id=\"1\" name=\"Commander\" type=\"Tank\" x=\"32\" y=\"64\"",
      kUnit + "1 \"Commander\": a unit is a tile object: place it with a tile of the tileset \"units\""},
@@ -226,6 +226,8 @@ const RefusedCase kRefused[] = {
      kUnit + "1 \"Commander\": its tile is not one of the unit tileset \"units\""},
     {"an area that is an ellipse", "width=\"64\" height=\"96\" />", "width=\"64\" height=\"96\"><ellipse/></object>",
      "edited.tmx:0: layer \"areas\", object 4 \"ford\": an area is a rectangle object"},
+    {"an area beyond the map's edge", "x=\"96\" y=\"64\" width=\"64\"", "x=\"224\" y=\"64\" width=\"64\"",
+     "edited.tmx:0: layer \"areas\", object 4 \"ford\": the area reaches beyond the edge of the 8 x 8 map"},
     {"an area without a name", "name=\"ford\" x=", "x=",
      "edited.tmx:0: layer \"areas\", object 4: an area needs a name, by which objectives call it"},
     {"a property that is no mission key", "name=\"side1.colour\"", "name=\"side1.color\"",

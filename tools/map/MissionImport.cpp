@@ -9,13 +9,13 @@
 #include <memory>
 #include <optional>
 
+#include "gfx/TileMap.h"
 #include "map/LayerData.h"
 #include "map/MapError.h"
 #include "map/MissionText.h"
 #include "map/MissionTiled.h"
 #include "map/UnitTileset.h"
 #include "mission/Mission.h"
-#include "gfx/TileMap.h"
 #include "world/UnitType.h"
 #include "world/World.h"
 
@@ -78,7 +78,8 @@ public:
             }
             text.Int(std::string(key.key) + "count", std::int64_t(lines.size()), origin);
             for (std::size_t i = 0; i < lines.size(); ++i) {
-                text.List(key.key, Integers(lines[i], origin + ", line " + std::to_string(i + 1)), origin);
+                const std::string lineOrigin = origin + ", line " + std::to_string(i + 1);
+                text.List(key.key, Integers(lines[i], lineOrigin), lineOrigin);
             }
             break;
         }
@@ -88,7 +89,7 @@ public:
     std::int32_t Integer(const std::string& value, const std::string& origin) const
     {
         const std::vector<std::int32_t> values = Integers(value, origin);
-        if (values.size() != 1) Fail(origin, "\"" + value + "\" is not one whole number");
+        if (values.size() != 1) Fail(origin, "\"" + value.substr(0, 40) + "\" is not one whole number");
         return values[0];
     }
 
@@ -222,7 +223,7 @@ void AddUnit(CMissionBuilder& builder, const GameMap& game, const TiledObject& o
     if (!object.name.empty()) text.Text("name", builder.Quotable(object.name, origin), origin);
 }
 
-void AddArea(CMissionBuilder& builder, const TiledObject& object, int index)
+void AddArea(CMissionBuilder& builder, const GameMap& game, const TiledObject& object, int index)
 {
     const TiledMap& map = builder.map;
     const std::string origin = ObjectOrigin(kAreaLayerName, object);
@@ -234,7 +235,10 @@ void AddArea(CMissionBuilder& builder, const TiledObject& object, int index)
     const std::int64_t right = Cells(object.x + object.width, map.tileWidth, true);
     const std::int64_t bottom = Cells(object.y + object.height, map.tileHeight, true);
     if (right <= left || bottom <= top) builder.Fail(origin, "the area covers no whole cell");
-    if (left < 0 || top < 0) builder.Fail(origin, "the area reaches beyond the map's top or left edge");
+    if (left < 0 || top < 0 || right > game.width || bottom > game.height) {
+        builder.Fail(origin, "the area reaches beyond the edge of the " + std::to_string(game.width) + " x " +
+                                 std::to_string(game.height) + " map");
+    }
     CMissionText& text = builder.text;
     text.Section("area" + std::to_string(index), origin);
     text.Text("name", builder.Quotable(object.name, origin), origin);
@@ -313,7 +317,7 @@ ImportedMission ToMissionFile(const TiledMap& map, const GameMap& game, const Ti
     text.Int("objectivecount", objectiveCount, "the map properties objective0.* to objectiveN.*, the objectives");
     AddSections(builder, sides, sideCount, "side", kSideKeys);
     for (std::size_t i = 0; i < units.size(); ++i) AddUnit(builder, game, *units[i], int(i));
-    for (std::size_t i = 0; i < areas.size(); ++i) AddArea(builder, *areas[i], int(i));
+    for (std::size_t i = 0; i < areas.size(); ++i) AddArea(builder, game, *areas[i], int(i));
     AddSections(builder, objectives, objectiveCount, "objective", kObjectiveKeys);
 
     ImportedMission imported{text.Text(), {}};
