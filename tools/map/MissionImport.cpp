@@ -223,22 +223,18 @@ void AddUnit(CMissionBuilder& builder, const GameMap& game, const TiledObject& o
     if (!object.name.empty()) text.Text("name", builder.Quotable(object.name, origin), origin);
 }
 
-void AddArea(CMissionBuilder& builder, const GameMap& game, const TiledObject& object, int index)
+void AddArea(CMissionBuilder& builder, const TiledObject& object, int index)
 {
     const TiledMap& map = builder.map;
     const std::string origin = ObjectOrigin(kAreaLayerName, object);
     if (object.gid != 0 || object.shaped) builder.Fail(origin, "an area is a rectangle object");
-    if (object.name.empty()) builder.Fail(origin, "an area needs a name, by which objectives call it");
     // The cells the rectangle covers the most of.
     const std::int64_t left = Cells(object.x, map.tileWidth, true);
     const std::int64_t top = Cells(object.y, map.tileHeight, true);
     const std::int64_t right = Cells(object.x + object.width, map.tileWidth, true);
     const std::int64_t bottom = Cells(object.y + object.height, map.tileHeight, true);
     if (right <= left || bottom <= top) builder.Fail(origin, "the area covers no whole cell");
-    if (left < 0 || top < 0 || right > game.width || bottom > game.height) {
-        builder.Fail(origin, "the area reaches beyond the edge of the " + std::to_string(game.width) + " x " +
-                                 std::to_string(game.height) + " map");
-    }
+    if (left < 0 || top < 0) builder.Fail(origin, "the area reaches beyond the map's top or left edge");
     CMissionText& text = builder.text;
     text.Section("area" + std::to_string(index), origin);
     text.Text("name", builder.Quotable(object.name, origin), origin);
@@ -317,7 +313,7 @@ ImportedMission ToMissionFile(const TiledMap& map, const GameMap& game, const Ti
     text.Int("objectivecount", objectiveCount, "the map properties objective0.* to objectiveN.*, the objectives");
     AddSections(builder, sides, sideCount, "side", kSideKeys);
     for (std::size_t i = 0; i < units.size(); ++i) AddUnit(builder, game, *units[i], int(i));
-    for (std::size_t i = 0; i < areas.size(); ++i) AddArea(builder, game, *areas[i], int(i));
+    for (std::size_t i = 0; i < areas.size(); ++i) AddArea(builder, *areas[i], int(i));
     AddSections(builder, objectives, objectiveCount, "objective", kObjectiveKeys);
 
     ImportedMission imported{text.Text(), {}};

@@ -86,12 +86,12 @@ struct ImportedMission
 
 /// The mission of map (a mission by IsTiledMission), placed on game (the
 /// map's cells, drawn from sheet, which become world's map) with world's
-/// unit types. Throws CMapError
-/// naming the map file and the layer and object, or the map property, for
-/// what the game cannot play: a unit that is not a tile of the unit
-/// tileset, an unknown unit type, a unit off the map, on a closed terrain
-/// or on another's tile, an area that is not a named rectangle, a property
-/// value the mission file cannot hold, and everything the mission reader
-/// refuses (an undeclared side, an objective naming a missing area or
-/// unit, ...), and a production whose spawn tile is closed to its type.
+/// unit types. Throws CMapError naming the map file and the layer and
+/// object, or the map property, for what the game cannot play: a unit that
+/// is not a tile of the unit tileset, an unknown unit type, a unit off the
+/// map, on a closed terrain or on another's tile, an area that is not a
+/// rectangle or starts off the map, a property value the mission file
+/// cannot hold, everything the mission reader refuses (an undeclared side,
+/// an objective naming a missing area or unit, ...), and a production whose
+/// spawn tile is closed to its type.
 ImportedMission ToMissionFile(const TiledMap& map, const GameMap& game, const TileSheet& sheet, CWorld& world);
