@@ -17,3 +17,9 @@ void PrepareTiledFolder();
 /// mission that imports must read back without an error, every unit on the
 /// map.
 void ImportTiledInput(const char* fileName, const std::uint8_t* data, std::size_t size);
+
+/// Reads the input as a mission file with the game's reader. One that reads
+/// without an error and that the game places on the default map must come
+/// back whole from Tiled: exported to Tiled's terms and imported again, it
+/// is the same mission.
+void RoundTripMissionInput(const std::uint8_t* data, std::size_t size);

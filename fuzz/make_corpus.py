@@ -219,6 +219,17 @@ def mission_seeds(map_tool, data, work, env, have_tiled, out):
         write(os.path.join(out, "tmj"), "ford_mission", read(tmj))
 
 
+def mission_reader_seeds(data, out):
+    """The shipped missions (beside their maps in the data's missions/) and
+    the tests' mission, which uses every key."""
+    folder = os.path.join(data, "missions")
+    if os.path.isdir(folder):
+        for name in sorted(os.listdir(folder)):
+            if name.endswith(".mission"):
+                write(out, name[:-8], read(os.path.join(folder, name)))
+    write(out, "ford", read(os.path.join(HERE, "..", "tests", "tools", "missions", "ford.mission")))
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
@@ -232,6 +243,7 @@ def main():
     bitmap_seeds(data, suite, os.path.join(out, "bitmap"))
     play_seeds(data, os.path.join(out, "play"))
     replay_seeds(os.path.join(out, "replay"))
+    mission_reader_seeds(data, os.path.join(out, "mission"))
     if map_tool:
         tiled_seeds(map_tool, data, out)
 

@@ -133,7 +133,8 @@ bool IsTiledMission(const TiledMap& map)
         if (layer.name == kUnitLayerName) return true;
         if (layer.name == kAreaLayerName) sign = "an object layer \"" + layer.name + "\"";
     }
-    for (const auto& [name, value] : map.properties) {
+    for (const auto& property : map.properties) {
+        const std::string& name = property.first;
         // The title is a plain map's too.
         const bool missionKey = std::any_of(std::begin(kMissionKeys), std::end(kMissionKeys), [&name](const MissionKey& key) {
             return name == key.key && name != kTitleProperty;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,9 +22,10 @@
 
 namespace {
 
-/// Positions beyond this many pixels lie off every map the game holds, and
+/// Positions beyond this many cells lie off every map the game holds, but
+/// within it every position a mission file holds comes back; further ones
 /// are kept there rather than turned into an integer that would overflow.
-constexpr double kFarPixels = 1e9;
+constexpr double kFarCells = 1e12;
 
 /// The properties of one numbered section (sideN, objectiveN): key to value.
 using SectionValues = std::map<std::string, std::string>;
@@ -111,9 +113,8 @@ public:
 
     /// value as a text of the mission file: one line without double quotes
     /// (several lines where lines).
-    std::string Quotable(std::string value, const std::string& origin, bool lines = false) const
+    std::string Quotable(const std::string& value, const std::string& origin, bool lines = false) const
     {
-        std::erase(value, '\r');
         if (value.find('"') != std::string::npos) Fail(origin, "a text of a mission cannot hold a double quote");
         if (!lines && value.find('\n') != std::string::npos) Fail(origin, "the text must stand on one line");
         return value;
@@ -152,7 +153,7 @@ const MissionKey* FindKey(const MissionKey (&keys)[N], const std::string& key)
 std::int64_t Cells(double pixels, int cellPixels, bool nearest)
 {
     const double cells = pixels / cellPixels;
-    if (!(std::fabs(cells) < kFarPixels)) return cells < 0 ? -std::int64_t(kFarPixels) : std::int64_t(kFarPixels);
+    if (!(std::fabs(cells) < kFarCells)) return cells < 0 ? -std::int64_t(kFarCells) : std::int64_t(kFarCells);
     return std::int64_t(nearest ? std::lround(cells) : std::floor(cells));
 }
 
@@ -235,6 +236,10 @@ void AddArea(CMissionBuilder& builder, const TiledObject& object, int index)
     const std::int64_t bottom = Cells(object.y + object.height, map.tileHeight, true);
     if (right <= left || bottom <= top) builder.Fail(origin, "the area covers no whole cell");
     if (left < 0 || top < 0) builder.Fail(origin, "the area reaches beyond the map's top or left edge");
+    constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
+    if (left > most || top > most || right - left > most || bottom - top > most) {
+        builder.Fail(origin, "the area lies further off the map than a mission file can say");
+    }
     CMissionText& text = builder.text;
     text.Section("area" + std::to_string(index), origin);
     text.Text("name", builder.Quotable(object.name, origin), origin);

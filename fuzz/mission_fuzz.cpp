@@ -1,0 +1,18 @@
+// The mission file reader on arbitrary bytes, and every mission it reads
+// and the game places taken to Tiled's terms and back; the seeds are the
+// shipped missions and the tests' mission (fuzz/make_corpus.py).
+#include <cstdint>
+
+#include "TiledFuzz.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    PrepareTiledFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    RoundTripMissionInput(data, size);
+    return 0;
+}
