@@ -292,6 +292,9 @@ void CMission::Produce()
 
 void CMission::CheckObjectives()
 {
+    // Destroy is met when no unit of a computer side is alive and at least
+    // one has been destroyed, so that an enemy whose production has not yet
+    // made its first unit is not beaten before it comes.
     bool enemyAlive = false;
     bool playerAlive = false;
     for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -304,7 +307,7 @@ void CMission::CheckObjectives()
     for (std::size_t o = 0; o < file.objectives.size(); ++o) {
         const MissionObjective& objective = file.objectives[o];
         switch (objective.kind) {
-        case ObjectiveKind::destroy: met[o] = met[o] || !enemyAlive; break;
+        case ObjectiveKind::destroy: met[o] = met[o] || (!enemyAlive && Destroyed(kPlayerSide) > 0); break;
         case ObjectiveKind::reach:
             for (std::size_t i = 0; !met[o] && i < slots.size(); ++i) {
                 const CUnit* unit = world.GetUnit(int(i));

@@ -29,8 +29,8 @@ constexpr int kLineHeight = 16;        ///< the font's line, pixels
 constexpr int kMargin = 8;             ///< inner margin of the boxes
 constexpr int kObjectivesX = 4;        ///< the objectives' corner on the playfield
 constexpr int kObjectivesY = 4;
-constexpr int kReinforcementsX = 488;  ///< below the status panel's buttons
-constexpr int kReinforcementsY = 440;
+constexpr int kReinforcementsX = 488;  ///< between the status panel's buttons and its name
+constexpr int kReinforcementsY = 433;
 constexpr SDL_Rect kBriefingBox{40, 60, 560, 360};
 constexpr SDL_Rect kResultBox{120, 120, 400, 240};
 constexpr SDL_Rect kPlayAgainButton{160, 310, 140, 28};
@@ -189,16 +189,17 @@ void CMissionPanel::DrawObjectives()
     const MissionFile& file = mission.File();
     int y = kObjectivesY;
     for (std::size_t i = 0; i < file.objectives.size(); ++i) {
-        const std::string tick = mission.Met(i) && file.objectives[i].kind != ObjectiveKind::keep ? "[x] " : "[ ] ";
+        // A unit to keep is a condition, not a goal: it is never ticked.
+        const bool keep = file.objectives[i].kind == ObjectiveKind::keep;
+        const std::string tick = keep ? "[!] " : mission.Met(i) ? "[x] " : "[ ] ";
         Text(target, kObjectivesX, y, tick + ObjectiveText(file, file.objectives[i]));
         y += kLineHeight;
     }
     if (file.timelimit > 0) {
         Text(target, kObjectivesX, y, "Turns left: " + std::to_string(std::max(0, file.timelimit - mission.Turn())));
     }
-    Text(target, kReinforcementsX, kReinforcementsY, "Tanks left: " + std::to_string(mission.Reinforcements(0)));
-    Text(target, kReinforcementsX, kReinforcementsY + kLineHeight,
-         "Boats left: " + std::to_string(mission.Reinforcements(1)));
+    Text(target, kReinforcementsX, kReinforcementsY,
+         "Tanks " + std::to_string(mission.Reinforcements(0)) + "  Boats " + std::to_string(mission.Reinforcements(1)));
 }
 
 void CMissionPanel::DrawResult()

@@ -2,7 +2,9 @@
 // player or by nobody. The scripted player uses only the game's inputs (key
 // presses and mouse releases queued as SDL delivers them), one event a
 // turn; it looks at the world only to choose them. With --record the game
-// is recorded as the game itself records, for the golden replays.
+// is recorded as the game itself records, for the golden replays; with
+// --save-at the save key is pressed at that turn and nobody plays after it,
+// and --continue goes on from such a save, so that the two can be compared.
 #include <SDL.h>
 
 #include <cstdio>
@@ -16,7 +18,10 @@
 
 #include "gfx/TileMap.h"
 #include "mission/Mission.h"
+#include "defs/Digest.h"
 #include "replay/ReplayRecorder.h"
+#include "replay/SaveGame.h"
+#include "replay/StateDigest.h"
 #include "robustness/HeadlessGame.h"
 #include "ui/GameGlobals.h"
 #include "ui/InputState.h"
@@ -42,6 +47,9 @@ struct Options
     std::string expect;
     std::string record;
     long turns = 9000;
+    long saveAt = 0;          ///< the turn the save key is pressed at; 0: never
+    std::string keepSave;     ///< where the save is copied to
+    std::string continueFrom; ///< the save gone on from
 };
 
 /// A play folder as the launcher assembles it: the built data with the
@@ -295,6 +303,12 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.expect = argv[++i];
         } else if (argument == "--record" && hasValue) {
             options.record = argv[++i];
+        } else if (argument == "--save-at" && hasValue) {
+            options.saveAt = std::strtol(argv[++i], nullptr, 10);
+        } else if (argument == "--keep-save" && hasValue) {
+            options.keepSave = argv[++i];
+        } else if (argument == "--continue" && hasValue) {
+            options.continueFrom = argv[++i];
         } else if (argument == "--turns" && hasValue) {
             options.turns = std::strtol(argv[++i], nullptr, 10);
         } else if (options.mission.empty() && !argument.starts_with("-")) {
@@ -314,12 +328,17 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: mission_game NAME [--bot] [--difficulty D] [--expect victory|defeat] [--record FILE] "
-                     "[--turns N]\n");
+                     "[--turns N] [--save-at T --keep-save FILE] [--continue FILE]\n");
         return 2;
     }
     const std::string folder = AssembleFolder(options);
     if (folder.empty()) return 2;
-    const std::string record = options.record.empty() ? "" : std::filesystem::absolute(options.record).string();
+    const auto absolute = [](const std::string& path) {
+        return path.empty() ? path : std::filesystem::absolute(path).string();
+    };
+    const std::string record = absolute(options.record);
+    const std::string keepSave = absolute(options.keepSave);
+    const std::string continueFrom = absolute(options.continueFrom);
     StartHeadlessGame(folder);
     CMission* mission = PlayedMission();
     if (!mission) {
@@ -328,6 +347,13 @@ int main(int argc, char** argv)
     }
     CReplayRecorder recorder(SdlEvents());
     if (!record.empty() && !recorder.Open(record.c_str())) return 2;
+    CSavingEvents saving(recorder);
+    if (!continueFrom.empty()) {
+        if (const auto problem = saving.Continue(continueFrom.c_str())) {
+            std::fprintf(stderr, "mission_game: %s\n", problem->c_str());
+            return 1;
+        }
+    }
 
     TileXY rally{0, 0};
     for (const RallyPoint& point : kRallyPoints) {
@@ -335,12 +361,18 @@ int main(int argc, char** argv)
     }
     CScriptedPlayer bot(*mission, rally);
     bool briefingKeyDown = false;
-    long turn = 0;
+    long turn = long(saving.Turn());
     for (; turn < options.turns; ++turn) {
         const MissionPhase phase = mission->Phase();
         if (phase == MissionPhase::victory || phase == MissionPhase::defeat) break;
         std::optional<SDL_Event> event;
-        if (options.bot) {
+        if (options.saveAt && turn + 1 == options.saveAt) {
+            event = KeyEvent(true, kSaveKey);
+        } else if (options.saveAt && turn + 1 > options.saveAt) {
+            // Nobody plays after the save, in this game and in the one that
+            // goes on from it.
+        } else if (!continueFrom.empty()) {
+        } else if (options.bot) {
             event = bot.NextEvent();
         } else if (phase == MissionPhase::briefing) {
             // Nobody plays; the briefing is only taken away.
@@ -348,8 +380,9 @@ int main(int argc, char** argv)
             event = KeyEvent(briefingKeyDown, SDLK_SPACE);
         }
         if (event) QueueEvent(*event);
-        PlayTurn(recorder);
+        PlayTurn(saving);
     }
+    if (!keepSave.empty()) std::filesystem::copy_file(kSaveFile, keepSave, std::filesystem::copy_options::overwrite_existing);
     if (!record.empty()) {
         // The recording ends as a player's would, with q; the turn is
         // recorded and not handled, since q ends the process.
@@ -360,7 +393,8 @@ int main(int argc, char** argv)
     }
     std::filesystem::remove_all(folder);
     const std::string result = mission->ResultLine();
-    std::printf("mission_game: %s after %ld turns of the loop\n", result.empty() ? "no result" : result.c_str(), turn);
+    std::printf("mission_game: %s after %ld turns of the loop, digest %s\n", result.empty() ? "no result" : result.c_str(),
+                turn, DigestText(StateDigest()).c_str());
     for (std::size_t side = 0; side < mission->File().sides.size(); ++side) {
         std::printf("mission_game: %s lost %d, destroyed %d\n", mission->File().sides[side].name.c_str(),
                     int(mission->Lost(int(side))), int(mission->Destroyed(int(side))));
