@@ -143,6 +143,35 @@ TEST(ShippedMissionTiledTest, EachShippedMissionsTiledMapImportsToTheMissionAsSh
     }
 }
 
+TEST_F(MissionTiledTest, TiledsJsonOfTheMissionImportsToTheSameMission)
+{
+    // The export as the real Tiled 1.8.2 saves it as JSON, naming the
+    // export's tilesets ford.tsx and ford-units.tsx beside it.
+    const std::string saved = ReadFixture("ford.tmj");
+    const auto edited = [&saved](const std::string& from, const std::string& to) {
+        std::string text = saved;
+        for (std::size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+        return text;
+    };
+    const std::pair<const char*, std::string> variants[] = {
+        {"as saved", saved},
+        {"Tiled 1.9 writes the type as the class", edited("\"type\":\"Tank\"", "\"class\":\"Tank\"")},
+        {"an integer property", edited("\"type\":\"string\",\n                         \"value\":\"30\"",
+                                       "\"type\":\"int\",\n                         \"value\":30")},
+    };
+    const std::string original = Describe(Load(folder.File("ford.mission")));
+    for (const auto& [behaviour, text] : variants) {
+        SCOPED_TRACE(behaviour);
+        if (std::string(behaviour) != "as saved") {
+            ASSERT_NE(text, saved) << "the variant changed nothing";
+        }
+        ASSERT_EQ(Import(text, "edited.tmj"), "");
+        EXPECT_EQ(Describe(Load(folder.File("back.mission"))), original);
+        fs::remove(folder.File("back.gem"));
+        fs::remove(folder.File("back.mission"));
+    }
+}
+
 /// A change to the exported file that must import to the same mission.
 struct SameCase
 {
