@@ -148,6 +148,49 @@ def play_seeds(data, out):
     write(out, "menu_scroll", spawn + menu + scroll + tile(16, 16) + tile(0, 0, 3))
 
 
+def mission_seeds(data, out):
+    """The shipped missions, which the target reads and (on its own small
+    map, where their units mostly do not fit) checks and refuses, and a
+    small mission that fits that map and is played."""
+    folder = os.path.join(data, "missions")
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.endswith(".mission"):
+            write(out, name, read(os.path.join(folder, name)))
+    write(out, "small.mission", b"""small
+[mission]
+title = "Small"
+seed = 3
+sidecount = 2
+unitcount = 3
+objectivecount = 1
+[side0]
+name = "Blue"
+colour = [ 0 0 255 ]
+reinforcements = [ 1 1 ]
+[side1]
+name = "Red"
+colour = [ 255 0 0 ]
+productioncount = 1
+production = [ 8 1 0 30 2 ]
+wave = [ 1 1 1 ]
+pace = [ 20 20 20 ]
+[unit0]
+type = 0
+tile = [ 1 1 ]
+side = 0
+[unit1]
+type = 0
+tile = [ 9 1 ]
+side = 1
+[unit2]
+type = 1
+tile = [ 12 0 ]
+side = 1
+[objective0]
+kind = "destroy"
+""")
+
+
 def replay_seeds(out):
     """The golden replays, and a few made to end early or break."""
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "replays")
@@ -209,6 +252,8 @@ def main():
     world_defs_seeds(data, os.path.join(out, "world_defs"))
     bitmap_seeds(data, suite, os.path.join(out, "bitmap"))
     play_seeds(data, os.path.join(out, "play"))
+    play_seeds(data, os.path.join(out, "play_mission"))
+    mission_seeds(data, os.path.join(out, "mission"))
     replay_seeds(os.path.join(out, "replay"))
     if map_tool:
         tiled_seeds(map_tool, data, out)
