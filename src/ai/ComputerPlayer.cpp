@@ -21,6 +21,10 @@ constexpr std::int32_t kRestTurns = 20;
 /// Turns after which a unit still under way gives up its order: one that
 /// waits for a blocked tile would otherwise never fight back.
 constexpr std::int32_t kGiveUpTurns = 400;
+/// Routes the player plans at most in one turn: a wave setting out is sent
+/// over a few turns rather than all in one, which would take longer than a
+/// frame on a large map.
+constexpr int kOrdersPerTurn = 4;
 /// Mixes the side into the mission's seed, so that two sides differ.
 constexpr std::uint32_t kSideMix = 0x9e3779b9u;
 
@@ -45,10 +49,20 @@ int NearestTo(CWorld& world, const std::vector<int>& candidates, int x, int y)
 
 }  // namespace
 
-CComputerPlayer::CComputerPlayer(int side, std::uint32_t seed, Difficulty difficulty)
-    : side(side), difficulty(difficulty), state((seed ^ (kSideMix * std::uint32_t(side))) | 1u), sinceWave(0),
-      waveTarget(-1)
+CComputerPlayer::CComputerPlayer(int side, std::uint32_t missionSeed, Difficulty difficulty)
+    : side(side), difficulty(difficulty), seed((missionSeed ^ (kSideMix * std::uint32_t(side))) | 1u), state(seed),
+      sinceWave(0), waveTarget(-1)
 {
+}
+
+void CComputerPlayer::Restart()
+{
+    state = seed;
+    sinceWave = 0;
+    waveTarget = -1;
+    wave.clear();
+    lastHealth.clear();
+    restUntil.clear();
 }
 
 std::uint32_t CComputerPlayer::Next()
@@ -88,10 +102,11 @@ int CComputerPlayer::ChooseTarget(const CMission& mission, CWorld& world, const 
 void CComputerPlayer::Send(const CMission& mission, CWorld& world, CUnit& unit, int target)
 {
     const CUnit* aim = world.GetUnit(target);
-    if (!aim || !FightsBack(unit) || restUntil[std::size_t(unit.index)] > mission.Turn()) return;
+    if (!aim || ordersLeft <= 0 || !FightsBack(unit) || restUntil[std::size_t(unit.index)] > mission.Turn()) return;
     if (mission.NearestEnemyInRange(unit.index) >= 0) return;
     unit.GiveOrder(ORDER_ATTACK, aim->tileX, aim->tileY);
     restUntil[std::size_t(unit.index)] = mission.Turn() + kRestTurns;
+    --ordersLeft;
 }
 
 void CComputerPlayer::Play(const CMission& mission, CWorld& world)
@@ -100,6 +115,7 @@ void CComputerPlayer::Play(const CMission& mission, CWorld& world)
     const std::size_t level = std::size_t(difficulty);
     lastHealth.resize(world.units.size(), 0);
     restUntil.resize(world.units.size(), 0);
+    ordersLeft = kOrdersPerTurn;
 
     const auto ours = [&](int index) { return world.GetUnit(index) && mission.SideOf(index) == side; };
     std::erase_if(wave, [&](std::int32_t index) { return !ours(index); });

@@ -16,8 +16,9 @@ class CComputerPlayer final : public CSidePlayer
 {
 public:
     /// The player of side, seeded from the mission's seed.
-    CComputerPlayer(int side, std::uint32_t seed, Difficulty difficulty);
+    CComputerPlayer(int side, std::uint32_t missionSeed, Difficulty difficulty);
 
+    void Restart() override;
     void Play(const CMission& mission, CWorld& world) override;
     void AddToDigest(CDigest& digest) const override;
 
@@ -35,10 +36,12 @@ private:
 
     std::int32_t side;                       ///< the side played
     Difficulty difficulty;                   ///< sets wave size, pace and aim
+    std::uint32_t seed;                      ///< the generator's first state
     std::uint32_t state;                     ///< the generator's state, never 0
     std::int32_t sinceWave;                  ///< turns since the last wave set out
     std::int32_t waveTarget;                 ///< the wave's target unit; -1: none
     std::vector<std::int32_t> wave;          ///< the wave's units, by unit index
     std::vector<std::int32_t> lastHealth;    ///< by unit index: health seen last turn
     std::vector<std::int32_t> restUntil;     ///< by unit index: no new order before this turn
+    std::int32_t ordersLeft = 0;             ///< routes it may still plan this turn
 };

@@ -101,6 +101,7 @@ void CMission::Start()
     world.freeSlots.clear();
 
     turn = 0;
+    for (const auto& player : players) player->Restart();
     slots.clear();
     placedSlots.assign(file.units.size(), -1);
     productionTimers.assign(productions.size(), 0);

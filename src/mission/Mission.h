@@ -31,6 +31,8 @@ class CSidePlayer
 {
 public:
     virtual ~CSidePlayer() = default;
+    /// Back to the state of the mission's start (playing again).
+    virtual void Restart() = 0;
     /// Plays one turn.
     virtual void Play(const CMission& mission, CWorld& world) = 0;
     /// Adds its state to the state digest.

@@ -25,7 +25,8 @@ SDL_Event MouseButtonEvent(bool press, int x, int y, int button);
 SDL_Event KeyEvent(bool down, int symbol);
 
 /// True when handling event would end the process: the key q, a quit
-/// request, or a release over the menu's exit button while it can be hit.
+/// request, a release over the menu's exit button while it can be hit, or
+/// over a mission's quit button while its result is shown.
 bool WouldQuit(const SDL_Event& event);
 
 /// Queues event for the next turns; false when SDL's queue is full.
