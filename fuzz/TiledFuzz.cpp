@@ -42,12 +42,13 @@ bool SameObjects(const std::vector<TiledObjectLayer>& a, const std::vector<Tiled
     return true;
 }
 
-/// The mission of a map that imported: what the import wrote reads back
-/// without an error and places every unit on the map.
+/// The mission of a map that imported, when it is one: what the import
+/// wrote reads back without an error and places every unit on the map.
 void ImportMission(const TiledMap& map, const GameMap& game)
 {
     ImportedMission imported;
     try {
+        if (!IsTiledMission(map)) return;
         imported = ToMissionFile(map, game, *g_sheet, *g_world);
     } catch (const CMapError&) {
         return;
@@ -82,7 +83,7 @@ void ImportOnce(const TiledMap& map, std::optional<int> fill)
                 "the map file keeps every value of every cell");
         Require(a.tile >= 0 && a.tile < g_sheet->tileCount, "an imported tile lies in the sheet");
     }
-    if (IsTiledMission(map)) ImportMission(map, game);
+    ImportMission(map, game);
 }
 
 }  // namespace
