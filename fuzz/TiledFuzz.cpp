@@ -2,6 +2,7 @@
 #include "TiledFuzz.h"
 
 #include "FuzzSupport.h"
+#include "gfx/TileMap.h"
 #include "map/GameMap.h"
 #include "map/MapCommands.h"
 #include "map/MapError.h"
@@ -99,8 +100,10 @@ void PrepareTiledFolder()
     g_world = new CWorld;
     g_world->LoadWorldDefs(kWorldFile);
     WriteUnitTileset(*g_world, UnitTilesetFileOf("sheet.tmx"));
-    // The map the mission reader's inputs are placed on.
+    // The map the mission reader's inputs are placed on, as the game loads it.
     g_defaultMap = new GameMap(ReadGameMap(kMapFile));
+    g_world->tileMap->Load(kTileSheet, kFirstTile, kLastTile, kTilePixels, kTilePixels, false);
+    g_world->tileMap->LoadMap(kMapFile);
 }
 
 void RoundTripMissionInput(const std::uint8_t* data, std::size_t size)
