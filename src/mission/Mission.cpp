@@ -25,6 +25,10 @@ bool OpenTo(const CWorld& world, const CUnitType& type, int x, int y)
     return cell && type.TerrainFactor(cell->terrain) != kImpassable;
 }
 
+/// The production's turns between two units, in quarters of the mission's
+/// figure, by difficulty: easy, normal, hard.
+constexpr std::int64_t kProductionPace[kDifficulties] = {8, 4, 3};
+
 std::string TileText(int x, int y)
 {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
@@ -81,7 +85,11 @@ CMission::CMission(MissionFile missionFile, CWorld& world)
     : file(std::move(missionFile)), world(world), phase(MissionPhase::briefing), turn(0), reinforcements{}
 {
     for (std::size_t side = 0; side < file.sides.size(); ++side) {
-        for (const MissionProduction& production : file.sides[side].production) {
+        for (MissionProduction production : file.sides[side].production) {
+            // The difficulty sets the production's pace too: the computer
+            // makes its units half as fast on easy, half as fast again on hard.
+            production.every = std::max<std::int32_t>(
+                1, std::int32_t(std::int64_t(production.every) * kProductionPace[std::size_t(file.difficulty)] / 4));
             productions.emplace_back(int(side), production);
         }
     }

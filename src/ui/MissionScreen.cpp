@@ -128,6 +128,8 @@ bool MissionTakesEvent(const SDL_Event& event)
     const bool key = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
     const bool mouse = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
     if (!key && !mouse) return false;
+    // q quits here as everywhere.
+    if (key && event.key.keysym.sym == SDLK_q) return false;
     const bool release = event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP;
     if (mission->Phase() == MissionPhase::briefing) {
         // The release starts play, so the press that went before it cannot
@@ -135,9 +137,8 @@ bool MissionTakesEvent(const SDL_Event& event)
         if (release) mission->BeginPlay();
         return true;
     }
-    // The result window: q still quits as everywhere.
+    // The result window.
     if (key) {
-        if (event.key.keysym.sym == SDLK_q) return false;
         if (release && event.key.keysym.sym == kPlayAgainKey) PlayAgain(*mission);
         return true;
     }

@@ -206,6 +206,24 @@ TEST(MissionRulesTest, production_makes_a_unit_every_n_turns_up_to_its_cap_and_w
     EXPECT_EQ(countByTurn[100], 2) << "a loss is made good at once when the production is due";
 }
 
+TEST(MissionRulesTest, difficulty_sets_the_pace_of_production)
+{
+    // Every 4 turns as the mission says on normal; twice as long on easy,
+    // three quarters on hard.
+    for (const auto& [difficulty, firstSpawn] : {std::pair{"easy", 8}, std::pair{"normal", 4}, std::pair{"hard", 3}}) {
+        std::string text = MissionText(std::string("difficulty = \"") + difficulty + "\"\nunitcount = 1\nobjectivecount = 1\n",
+                                       Unit(0, 0, 0, 0) + kDestroy);
+        text.insert(text.find("[unit0]"), "productioncount = 1\nproduction = [ 10 5 0 4 2 ]\n");
+        MissionWorld game(text);
+        int spawnedAt = 0;
+        for (int turn = 1; turn <= 10 && !spawnedAt; ++turn) {
+            game.Turn();
+            if (EnemiesAlive(game) > 0) spawnedAt = turn;
+        }
+        EXPECT_EQ(spawnedAt, firstSpawn) << difficulty;
+    }
+}
+
 struct ResultCase
 {
     const char* behaviour;
