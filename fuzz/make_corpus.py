@@ -180,6 +180,49 @@ def play_seeds(data, out):
     write(out, "group_move", spawn + move + click("btnnewtank", "statuspanel") + group)
 
 
+def mission_seeds(data, out):
+    """The shipped missions, which the target reads and (on its own small
+    map, where their units mostly do not fit) checks and refuses, and a
+    small mission that fits that map and is played."""
+    folder = os.path.join(data, "missions")
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.endswith(".mission"):
+            write(out, name, read(os.path.join(folder, name)))
+    write(out, "small.mission", b"""small
+[mission]
+title = "Small"
+seed = 3
+sidecount = 2
+unitcount = 3
+objectivecount = 1
+[side0]
+name = "Blue"
+colour = [ 0 0 255 ]
+reinforcements = [ 1 1 ]
+[side1]
+name = "Red"
+colour = [ 255 0 0 ]
+productioncount = 1
+production = [ 8 1 0 30 2 ]
+wave = [ 1 1 1 ]
+pace = [ 20 20 20 ]
+[unit0]
+type = 0
+tile = [ 1 1 ]
+side = 0
+[unit1]
+type = 0
+tile = [ 9 1 ]
+side = 1
+[unit2]
+type = 1
+tile = [ 12 0 ]
+side = 1
+[objective0]
+kind = "destroy"
+""")
+
+
 def replay_seeds(out):
     """The golden replays, and a few made to end early or break."""
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "replays")
@@ -229,8 +272,42 @@ def tiled_seeds(map_tool, data, out):
                 subprocess.run(["tiled", "--embed-tilesets", "--export-map", kind, tmx, embedded], check=True,
                                capture_output=True, env=env)
                 write(os.path.join(out, target), label + "_embedded", read(embedded))
+        tiled_mission_seeds(map_tool, data, work, env, have_tiled, out)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def tiled_mission_seeds(map_tool, data, work, env, have_tiled, out):
+    """The mission import's seeds: the test mission exported (its tiles from
+    sheet-units.tsx, which the targets write too), as XML (first byte 0) and,
+    saved by Tiled, as JSON (first byte 1); the XML also seeds the tmx target."""
+    game = os.path.join(work, "mission", "data")
+    shutil.copytree(data, game, ignore=shutil.ignore_patterns("maps", "missions"))
+    missions = os.path.join(HERE, "..", "tests", "tools", "missions")
+    for name in ("ford.gem", "ford.mission"):
+        shutil.copyfile(os.path.join(missions, name), os.path.join(work, name))
+    tmx = os.path.join(work, "sheet.tmx")
+    subprocess.run([map_tool, "export", game, tmx, "--mission", os.path.join(work, "ford.mission")], check=True,
+                   capture_output=True)
+    write(os.path.join(out, "tiled_mission"), "ford_tmx", b"\0" + read(tmx))
+    write(os.path.join(out, "tmx"), "ford_mission", read(tmx))
+    if have_tiled:
+        tmj = os.path.join(work, "sheet.tmj")
+        subprocess.run(["tiled", "--export-map", "json", tmx, tmj], check=True, capture_output=True, env=env)
+        write(os.path.join(out, "tiled_mission"), "ford_tmj", b"\1" + read(tmj))
+        write(os.path.join(out, "tmj"), "ford_mission", read(tmj))
+
+
+def mission_tiled_seeds(data, out):
+    """The missions taken to Tiled and back: the shipped ones (beside their
+    maps in the data's missions/) and the tests' mission, which uses every
+    key."""
+    folder = os.path.join(data, "missions")
+    if os.path.isdir(folder):
+        for name in sorted(os.listdir(folder)):
+            if name.endswith(".mission"):
+                write(out, name[:-8], read(os.path.join(folder, name)))
+    write(out, "ford", read(os.path.join(HERE, "..", "tests", "tools", "missions", "ford.mission")))
 
 
 def main():
@@ -246,7 +323,10 @@ def main():
     bitmap_seeds(data, suite, os.path.join(out, "bitmap"))
     sound_seeds(data, os.path.join(out, "sound"))
     play_seeds(data, os.path.join(out, "play"))
+    play_seeds(data, os.path.join(out, "play_mission"))
+    mission_seeds(data, os.path.join(out, "mission"))
     replay_seeds(os.path.join(out, "replay"))
+    mission_tiled_seeds(data, os.path.join(out, "mission_tiled"))
     if map_tool:
         tiled_seeds(map_tool, data, out)
 

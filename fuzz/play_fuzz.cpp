@@ -10,8 +10,10 @@
 //   release on the tile (x1 % 17, y1 % 17) further on, where x0 and y0 are
 //   the low bytes of x and y and x1 and y1 their high bytes: a click when
 //   those are 0, a dragged box otherwise.
-// Events that would end the process (q, the menu's exit button) are left
-// out. Between inputs the world and the screen are put back as they started.
+// Events that would end the process (q, the menu's exit button, a
+// mission's quit button) are left out. Between inputs the world and the
+// screen are put back as they started. Built with DUNMARCH_FUZZ_MISSION,
+// the data holds a small mission too, which every input plays from its start.
 #include <SDL.h>
 
 #include <cstdint>
@@ -20,12 +22,14 @@
 
 #include "FuzzSupport.h"
 #include "gfx/TileMap.h"
+#include "mission/Mission.h"
 #include "robustness/GameInvariants.h"
 #include "robustness/HeadlessGame.h"
 #include "ui/Buttons.h"
 #include "ui/GameGlobals.h"
 #include "ui/InputState.h"
 #include "ui/MinimapPanel.h"
+#include "ui/MissionScreen.h"
 #include "ui/UnitInfoPanel.h"
 #include "ui/Window.h"
 #include "world/World.h"
@@ -61,6 +65,56 @@ std::string SmallMap(int tilesPerRow)
     return text;
 }
 
+#ifdef DUNMARCH_FUZZ_MISSION
+/// Two sides on the small map: the player's tank to keep and a boat, the
+/// enemy's two tanks and a boat and a production of tanks; no briefing.
+const char kSmallMission[] = R"(small fuzz mission
+[mission]
+title = "Fuzz"
+seed = 1
+sidecount = 2
+unitcount = 5
+objectivecount = 2
+[side0]
+name = "Blue"
+colour = [ 0 0 255 ]
+reinforcements = [ 2 1 ]
+[side1]
+name = "Red"
+colour = [ 255 0 0 ]
+productioncount = 1
+production = [ 17 1 0 50 2 ]
+wave = [ 1 2 2 ]
+pace = [ 60 40 20 ]
+[unit0]
+type = 0
+tile = [ 1 1 ]
+side = 0
+name = "Chief"
+[unit1]
+type = 1
+tile = [ 8 8 ]
+side = 0
+[unit2]
+type = 0
+tile = [ 17 2 ]
+side = 1
+[unit3]
+type = 0
+tile = [ 18 4 ]
+side = 1
+[unit4]
+type = 1
+tile = [ 10 8 ]
+side = 1
+[objective0]
+kind = "destroy"
+[objective1]
+kind = "keep"
+unit = "Chief"
+)";
+#endif
+
 void RememberVisibility(CWindow* window)
 {
     g_startVisibility.emplace_back(window, window->visible);
@@ -95,6 +149,8 @@ void Reset()
             panel->unitName[0] = panel->healthText[0] = panel->countText[0] = '\0';
         }
     }
+    // A mission plays from its start again, its units placed anew.
+    if (CMission* mission = PlayedMission()) mission->Start();
 }
 
 void CheckTurn()
@@ -159,6 +215,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const int tilesPerRow = sheet && sheet->w >= kTilePixels ? sheet->w / kTilePixels : 1;
     if (sheet) SDL_FreeSurface(sheet);
     WriteFile("data/map.gem", SmallMap(tilesPerRow));
+#ifdef DUNMARCH_FUZZ_MISSION
+    WriteFile("data/mission.dat", kSmallMission);
+#endif
     StartHeadlessGame(".");
     RememberVisibility(g_root);
     return 0;

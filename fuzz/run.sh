@@ -12,7 +12,8 @@ seconds=${1:-5}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(keyed_text tile_map windows world_defs bitmap sound play replay tmx tmj)
+  targets=(keyed_text tile_map windows world_defs bitmap sound play play_mission mission replay tmx tmj tiled_mission
+    mission_tiled)
 fi
 # Absolute: the targets work in a scratch folder of their own.
 build=$(pwd)/build-fuzz

@@ -14,6 +14,7 @@
 #include "ui/GroupControl.h"
 #include "ui/InputState.h"
 #include "ui/MinimapPanel.h"
+#include "ui/MissionScreen.h"
 #include "ui/Window.h"
 #include "world/World.h"
 
@@ -146,7 +147,7 @@ void OnActiveEvent(const SDL_Event* event)
 
 void OnMouseButtonEvent(const SDL_Event* event)
 {
-    if (!event || !g_root) return;
+    if (!event || !g_root || MissionTakesEvent(*event)) return;
     // The left button's release that ends a drag on the minimap belongs to
     // the drag alone: over the playfield it would select or order.
     if (event->type == SDL_MOUSEBUTTONUP && event->button.button == SDL_BUTTON_LEFT) {
@@ -176,7 +177,7 @@ void OnMouseMotionEvent(const SDL_Event* event)
 
 void OnKeyEvent(const SDL_Event* event)
 {
-    if (!event) return;
+    if (!event || MissionTakesEvent(*event)) return;
     for (const KeyBinding& binding : kKeyBindings) {
         if (binding.symbol == event->key.keysym.sym) {
             binding.act(binding, event->key);

@@ -17,6 +17,7 @@
 #include "ui/Window.h"
 #include "units/GroupMoves.h"
 #include "units/Unit.h"
+#include "world/Rules.h"
 #include "world/World.h"
 
 namespace {
@@ -205,8 +206,13 @@ void RunTurn(const FrameClock& clock, CEventSource& events, void (*redraw)())
         redraw();
     }
     ScrollStep();
-    UnitStep();
-    if (g_world) GroupMoveStep(*g_world);
+    // The rules say whether the units move (a mission's briefing and result
+    // hold them) and take their own turn after them.
+    if (!g_world || g_world->rules->UnitsRun()) {
+        UnitStep();
+        if (g_world) GroupMoveStep(*g_world);
+    }
+    if (g_world) g_world->rules->EndTurn();
     GameSoundTurn();
 #ifdef DUNMARCH_INSTRUMENT
     CountTurn();

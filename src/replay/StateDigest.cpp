@@ -12,6 +12,7 @@
 #include "ui/MinimapPanel.h"
 #include "ui/Window.h"
 #include "units/Unit.h"
+#include "world/Rules.h"
 #include "world/World.h"
 
 namespace {
@@ -121,5 +122,7 @@ std::uint64_t StateDigest()
         if (g_input->groupControl) AddGroupControl(digest, *g_input, g_world);
     }
     if (g_root) AddWindows(digest, *g_root);
+    // The sandbox's rules add nothing, so its digests stay as they were.
+    if (g_world) g_world->rules->AddToDigest(digest);
     return digest.Value();
 }

@@ -13,6 +13,7 @@
 #include "units/GroupMoves.h"
 #include "units/Orders.h"
 #include "units/Unit.h"
+#include "world/Rules.h"
 #include "world/World.h"
 
 namespace {
@@ -93,10 +94,10 @@ bool ReadGroupControl(const char* windowFile)
            ReadInt(reader, kGroupControlKey, value, false, kComment) && value != 0;
 }
 
-bool IsPlayerUnit(const CUnit&)
+bool IsPlayerUnit(const CUnit& unit)
 {
-    // Every unit on the map is the player's.
-    return true;
+    // Without sides every unit on the map is the player's.
+    return unit.world && unit.world->rules->MayCommand(unit.index);
 }
 
 std::vector<int> SelectedUnits(const CInputState& input)

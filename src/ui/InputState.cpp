@@ -2,6 +2,7 @@
 #include "ui/InputState.h"
 
 #include "ui/GameGlobals.h"
+#include "world/Rules.h"
 #include "world/World.h"
 
 CInputState::CInputState()
@@ -19,5 +20,9 @@ CInputState::CInputState()
 
 bool CInputState::SpawnUnit(int typeIndex, int x, int y)
 {
-    return g_world && g_world->SpawnUnit(typeIndex, x, y) >= 0;
+    if (!g_world || !g_world->rules->MaySpawn(typeIndex)) return false;
+    const int index = g_world->SpawnUnit(typeIndex, x, y);
+    if (index < 0) return false;
+    g_world->rules->Spawned(index);
+    return true;
 }

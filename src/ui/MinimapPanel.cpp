@@ -11,6 +11,7 @@
 #include "gfx/TileMap.h"
 #include "ui/GameGlobals.h"
 #include "units/Unit.h"
+#include "world/Rules.h"
 #include "world/World.h"
 
 namespace {
@@ -65,8 +66,11 @@ void DrawUnits(SDL_Surface* target, const CMinimapImage& image, int ox, int oy, 
 
 }  // namespace
 
-SDL_Color MinimapDotColour(const CUnit&)
+SDL_Color MinimapDotColour(const CUnit& unit)
 {
+    // A side's colour where the rules mark the unit with one.
+    SideColour side{};
+    if (unit.world && unit.world->rules->MarkColour(unit.index, side)) return SDL_Color{side[0], side[1], side[2], 0};
     return kUnitColour;
 }
 

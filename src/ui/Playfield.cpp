@@ -14,6 +14,7 @@
 #include "ui/InputState.h"
 #include "units/Orders.h"
 #include "units/Unit.h"
+#include "world/Rules.h"
 #include "world/World.h"
 
 namespace {
@@ -80,6 +81,8 @@ void LeftClick(CWorld& world, CInputState& input, int tileX, int tileY)
     }
     if (input.selectedUnit < 0) {
         if (!clicked) return;
+        // Only the player's own units take orders.
+        if (!world.rules->MayCommand(clicked->index)) return;
         input.selectedUnit = clicked->index;
         world.SelectUnit(input.selectedUnit);
         input.pendingOrder = ORDER_NONE;
@@ -90,6 +93,24 @@ void LeftClick(CWorld& world, CInputState& input, int tileX, int tileY)
     OrderSelection(world, input, input.pendingOrder, tileX, tileY);
 }
 
+/// A small square of the side's colour in the unit's corner, so that friend
+/// and foe are told apart at a glance; nothing where the rules mark no side.
+void DrawSideMark(const CWorld& world, const CUnit& unit)
+{
+    constexpr Uint16 kMarkSize = 6;
+    SideColour colour{};
+    int x = 0;
+    int y = 0;
+    const CWindow* window = world.tileMap->window;
+    if (!window || !window->target || !world.rules->MarkColour(unit.index, colour) || !unit.ScreenPosition(x, y)) {
+        return;
+    }
+    SDL_Rect mark{Sint16(x + 1), Sint16(y + 1), kMarkSize, kMarkSize};
+    SDL_FillRect(window->target, &mark, SDL_MapRGB(window->target->format, 0, 0, 0));
+    mark = SDL_Rect{Sint16(x + 2), Sint16(y + 2), Uint16(kMarkSize - 2), Uint16(kMarkSize - 2)};
+    SDL_FillRect(window->target, &mark, SDL_MapRGB(window->target->format, colour[0], colour[1], colour[2]));
+}
+
 }  // namespace
 
 void CPlayfield::Draw()
@@ -98,7 +119,9 @@ void CPlayfield::Draw()
     g_world->tileMap->Draw();
     for (std::size_t index = 0; index < g_world->units.size(); ++index) {
         CUnit& unit = g_world->units[index];
-        if (unit.typeIndex >= 0) unit.Draw();
+        if (unit.typeIndex < 0) continue;
+        unit.Draw();
+        DrawSideMark(*g_world, unit);
     }
     if (g_input && g_input->pressX >= 0) {
         // Pointer motion is not an event of the game, so the box follows

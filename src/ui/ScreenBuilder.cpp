@@ -11,6 +11,7 @@
 #include "ui/GameGlobals.h"
 #include "ui/GroupControl.h"
 #include "ui/InputState.h"
+#include "ui/MissionScreen.h"
 #include "ui/MinimapPanel.h"
 #include "ui/Playfield.h"
 #include "ui/UnitInfoPanel.h"
@@ -105,4 +106,5 @@ void BuildScreen()
 
     g_input = new CInputState;
     g_input->groupControl = ReadGroupControl(kWindowFile);
+    BuildMissionScreen();
 }

@@ -147,22 +147,28 @@ bool CUnit::Attack()
         Move();
         return true;
     }
-    if (CUnit* target = world->GetUnit(targetUnit)) {
-        world->Report(GameEventKind::shot, typeIndex, tileX, tileY);
-        world->Report(GameEventKind::hit, target->typeIndex, target->tileX, target->tileY);
-        target->health = std::int32_t(
-            std::max<std::int64_t>(std::int64_t(target->health) - kHitDamage, std::numeric_limits<std::int32_t>::min()));
-        if (target->health < 1) {
-            world->Report(GameEventKind::unitDestroyed, target->typeIndex, target->tileX, target->tileY);
-            world->RemoveUnit(targetUnit);
-        }
-    }
+    Strike(targetUnit);
     // One hit per attack order; the player gives the next one. With the
     // route emptied there is no step under way, so the step position says
     // so too rather than pointing past the end of an empty route.
     path.clear();
     pathPos = -1;
     order = ORDER_NONE;
+    return true;
+}
+
+bool CUnit::Strike(int target)
+{
+    CUnit* struck = world->GetUnit(target);
+    if (!struck) return false;
+    world->Report(GameEventKind::shot, typeIndex, tileX, tileY);
+    world->Report(GameEventKind::hit, struck->typeIndex, struck->tileX, struck->tileY);
+    struck->health = std::int32_t(
+        std::max<std::int64_t>(std::int64_t(struck->health) - kHitDamage, std::numeric_limits<std::int32_t>::min()));
+    if (struck->health < 1) {
+        world->Report(GameEventKind::unitDestroyed, struck->typeIndex, struck->tileX, struck->tileY);
+        world->RemoveUnit(target);
+    }
     return true;
 }
 

@@ -98,20 +98,29 @@ double CUnit::DistanceTo(int unitIndex)
     return std::sqrt(double(dx * dx + dy * dy));
 }
 
-void CUnit::Draw()
+bool CUnit::ScreenPosition(int& x, int& y) const
 {
     const CTileMap* map = world->tileMap;
-    CWindow* window = map->window;
-    CUnitType* type = world->GetType(typeIndex);
-    if (!window || !type) return;
+    const CWindow* window = map->window;
+    if (!window) return false;
     const int column = tileX - map->scrollX;
     const int row = tileY - map->scrollY;
-    if (column < 0 || column >= map->viewColumns || row < 0 || row >= map->viewRows) return;
+    if (column < 0 || column >= map->viewColumns || row < 0 || row >= map->viewRows) return false;
 
     // Movement leaves the offsets below one tile, so the conversion truncates
     // toward zero without leaving int's range.
-    const int x = window->GetAbsX() + column * kTileSize + int(offsetX);
-    const int y = window->GetAbsY() + row * kTileSize + int(offsetY);
+    x = window->GetAbsX() + column * kTileSize + int(offsetX);
+    y = window->GetAbsY() + row * kTileSize + int(offsetY);
+    return true;
+}
+
+void CUnit::Draw()
+{
+    CWindow* window = world->tileMap->window;
+    CUnitType* type = world->GetType(typeIndex);
+    int x = 0;
+    int y = 0;
+    if (!window || !type || !ScreenPosition(x, y)) return;
     type->palette.SetFrame(direction);
     type->palette.Blit(window->target, x, y, true, false);
     if (selected) world->unitMarker.Blit(window->target, x, y, true, false);

@@ -45,6 +45,11 @@ public:
     bool EnterCell(int dx, int dy);
     /// Tile distance to another unit; -1.0 when that slot holds no unit.
     double DistanceTo(int unitIndex);
+    /// Deals one hit to the unit in slot target; removes it when its health
+    /// drops below 1. False when the slot holds no unit.
+    bool Strike(int target);
+    /// Where the unit is drawn on the screen; false when it is out of view.
+    bool ScreenPosition(int& x, int& y) const;
     /// Draws the unit's facing frame, and the marker when selected.
     void Draw();
 

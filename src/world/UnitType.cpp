@@ -14,7 +14,8 @@ const char kActionButtonNames[kActionButtonCount][16] = {
 const char* const kUnitSoundKeys[kUnitSoundCount] = {"soundcreated", "soundselected", "sounddestroyed"};
 
 CUnitType::CUnitType()
-    : actionbuttons{}, typeId(-1), maxhealth(0), speed(0.0f), attackrange(0.0f), name{}, soundFiles{}
+    : actionbuttons{}, typeId(-1), maxhealth(0), speed(0.0f), attackrange(0.0f), reload(kDefaultReload), name{},
+      soundFiles{}
 {
     // Until a file says otherwise, no terrain can be entered.
     for (float& factor : terraincost) factor = kImpassable;
@@ -39,6 +40,10 @@ bool CUnitType::Load(const char* fileName)
     // The sounds only say what is heard; a type without them plays silent.
     for (int sound = 0; sound < kUnitSoundCount; ++sound)
         ReadQuoted(reader, kUnitSoundKeys[sound], soundFiles[sound], sizeof soundFiles[sound], true, kDefsComment);
+    // Only missions let units fight back; a reload below one turn would let
+    // a unit hit every turn more than once, so it is held at one.
+    ReadInt(reader, "reload", reload, true, kDefsComment);
+    if (reload < 1) reload = 1;
 
     // A unit without sprites is still a unit; without its info picture the
     // rest of the file is not read, so such a type shows no order buttons.

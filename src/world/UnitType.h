@@ -14,6 +14,9 @@ class CWindow;
 constexpr float kImpassable = 99999.0f;
 /// Number of terrain classes a unit type has factors for.
 constexpr int kTerrainClasses = 16;
+/// Turns between two hits a unit deals when it fights back, for a type
+/// file without the "reload" key: half a second at the game's pace.
+constexpr std::int32_t kDefaultReload = 25;
 /// Number of rows in the action button table.
 constexpr int kActionButtonCount = 8;
 
@@ -64,6 +67,7 @@ public:
     std::int32_t maxhealth;                          ///< health of a new unit
     float speed;                                     ///< read and kept; pace comes from terraincost
     float attackrange;                               ///< hits while the tile distance is below this
+    std::int32_t reload;                             ///< turns between two hits when fighting back, at least 1
     char name[32];                                   ///< display name
     float terraincost[kTerrainClasses];              ///< cost factor per terrain class
     char soundFiles[kUnitSoundCount][kSoundNameBuffer];  ///< sound file per UnitSound; "": none

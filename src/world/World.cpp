@@ -8,15 +8,24 @@
 #include "defs/KeyedText.h"
 #include "defs/Log.h"
 #include "gfx/TileMap.h"
+#include "world/Rules.h"
 #include "world/SheetKey.h"
 #include "world/UnitType.h"
 
-CWorld::CWorld() : tileMap(new CTileMap), events(nullptr) {}
+CWorld::CWorld() : tileMap(new CTileMap), rules(new CRules), events(nullptr) {}
 
 CWorld::~CWorld()
 {
     for (CUnitType* type : unitTypes) delete type;
+    delete rules;
     delete tileMap;
+}
+
+void CWorld::SetRules(CRules* newRules)
+{
+    if (!newRules || newRules == rules) return;
+    delete rules;
+    rules = newRules;
 }
 
 CUnitType* CWorld::GetType(int typeIndex) const

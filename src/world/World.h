@@ -12,6 +12,7 @@
 #include "units/Unit.h"
 #include "world/GameEvents.h"
 
+class CRules;
 class CTileMap;
 class CUnitType;
 
@@ -54,8 +55,11 @@ public:
     void Report(GameEventKind kind, int typeIndex, int tileX, int tileY) const;
     /// Tells the listener, if any, that the player pressed a button.
     void ReportButton(const char* window) const;
+    /// Puts rules in place of the current ones; the world owns them.
+    void SetRules(CRules* newRules);
 
     CTileMap* tileMap;                  ///< the playfield's map; owned
+    CRules* rules;                      ///< the rules in force; never null; owned
     CImagePalette unitMarker;           ///< drawn over the selected unit
     std::vector<CUnit> units;           ///< the unit table; slot = unit index
     std::vector<CUnitType*> unitTypes;  ///< slot = typeid; null: no type; owned

@@ -178,14 +178,17 @@ class Image:
 
 class Game:
     """One run of the game binary in a fresh working directory, with the
-    command-line arguments args."""
+    command-line arguments args; prepare, when given, is called with the
+    copied data folder before the game starts."""
 
-    def __init__(self, options, display=None, env=None, arguments=()):
+    def __init__(self, options, display=None, env=None, arguments=(), prepare=None):
         self.options = options
         self.display = display
         self.workdir = tempfile.mkdtemp(prefix="dunmarch-e2e-")
         shutil.copytree(os.path.join(options.run_dir, "data"),
                         os.path.join(self.workdir, "data"))
+        if prepare:
+            prepare(os.path.join(self.workdir, "data"))
         if env is None:
             env = display.env() if display else dict(os.environ)
         self._output = bytearray()
@@ -317,17 +320,20 @@ class Game:
 
 class Session:
     """A display and a game on it, torn down together; extra_env adds
-    variables to the game's environment."""
+    variables to the game's environment, prepare changes its data folder
+    before it starts (see Game)."""
 
-    def __init__(self, options, extra_env=None):
+    def __init__(self, options, extra_env=None, prepare=None):
         self.options = options
         self.extra_env = extra_env or {}
+        self.prepare = prepare
         self.display = None
         self.game = None
 
     def __enter__(self):
         self.display = VirtualDisplay()
-        self.game = Game(self.options, self.display, env=dict(self.display.env(), **self.extra_env))
+        self.game = Game(self.options, self.display, env=dict(self.display.env(), **self.extra_env),
+                         prepare=self.prepare)
         self.game.find_window()
         self.game.wait_first_picture()
         return self.game

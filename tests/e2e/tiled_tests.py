@@ -27,6 +27,9 @@ from harness import TestFailure, check
 TIMEOUT_SECONDS = 30
 WANG_DUMP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tiled_wang_dump.js")
 VALUES_MAP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "maps", "values.gem")
+# A mission on a map of land and water that uses every key of the mission file.
+MISSION_MAP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "missions", "ford.gem")
+MISSION_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "missions", "ford.mission")
 # Tiled's layer formats: (encoding, compression) as it writes them in XML,
 # None for the deprecated one <tile> element a cell.
 ENCODINGS = [("csv", None), ("base64", None), ("base64", "zlib"), ("base64", "gzip"), ("base64", "zstd"),
@@ -323,6 +326,43 @@ def tiled_reads_the_terrain_brush_as_exported(options):
         bench.close()
 
 
+def mission_text(path):
+    """A mission file without its title line, which names the file it came from."""
+    with open(path, encoding="latin-1") as stream:
+        return stream.read().split("\n", 1)[1]
+
+
+@with_tiled
+def mission_round_trips_through_tiled(options):
+    """A mission exported, saved again by Tiled as JSON, back as XML and with
+    its tilesets embedded, imports to the same map and the same mission
+    file as our own export does, and Tiled keeps every unit object."""
+    bench = Workbench(options, MISSION_MAP)
+    try:
+        shutil.copyfile(MISSION_FILE, os.path.join(bench.data, "mission.dat"))
+        tmx = bench.export()
+        check(os.path.exists(bench.path("map-units.tsx")) and os.path.exists(bench.path("map-units.png")),
+              "the export wrote no unit tileset")
+        bench.check_imports_identical(tmx)
+        expected = mission_text(bench.path("map.tmx.mission"))
+        check("[unit2]" in expected and "[area0]" in expected and "production = [ 7 0 1 70 1 ]" in expected,
+              "our own import lost the mission: %r" % expected)
+        bench.tiled("--export-map", "json", tmx, bench.path("map.tmj"))
+        bench.tiled("--export-map", "tmx", bench.path("map.tmj"), bench.path("back.tmx"))
+        bench.tiled("--embed-tilesets", "--export-map", "json", tmx, bench.path("embedded.json"))
+        with open(bench.path("map.tmj")) as stream:
+            layers = {layer["name"]: layer for layer in json.load(stream)["layers"]}
+        units = layers["units"]["objects"]
+        check([unit.get("type") for unit in units] == ["Tank", "Boat", "Tank"] and all(unit.get("gid") for unit in units),
+              "Tiled saved the units as %r" % units)
+        for saved in ("map.tmj", "back.tmx", "embedded.json"):
+            bench.check_imports_identical(bench.path(saved))
+            got = mission_text(bench.path(saved + ".mission"))
+            check(got == expected, "%s imports to the mission\n%s\nexpected\n%s" % (saved, got, expected))
+    finally:
+        bench.close()
+
+
 CASES = [
     tiled_saves_broken_after_it_give_their_errors,
     default_map_round_trips_through_tiled,
@@ -330,6 +370,7 @@ CASES = [
     tiled_draws_the_default_map_as_render_does,
     tiled_draws_the_map_of_values_as_render_does,
     tiled_reads_the_terrain_brush_as_exported,
+    mission_round_trips_through_tiled,
 ]
 
 if __name__ == "__main__":

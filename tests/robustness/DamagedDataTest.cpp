@@ -157,6 +157,28 @@ void AddFileCases(std::vector<DamageCase>& cases)
     }
 }
 
+/// A mission put in place: whole, or broken so that the game plays the
+/// sandbox and says why.
+void AddMissionCases(std::vector<DamageCase>& cases)
+{
+    const auto mission = [](const std::function<std::string(std::string)>& edit) {
+        return [edit](const std::string& data) {
+            fs::copy_file(data + "/missions/default.gem", data + "/map.gem", fs::copy_options::overwrite_existing);
+            WriteText(data + "/mission.dat", edit(ReadFile(data + "/missions/default.mission")));
+        };
+    };
+    const std::string notPlayed = "The mission is not played: data/mission.dat has errors";
+    cases.push_back({"mission_whole", mission([](std::string text) { return text; }), {}, {}});
+    cases.push_back({"mission_garbage", mission([](std::string) { return Garbage(4000, 7); }),
+                     {"data/mission.dat:0: error: no section [mission]", notPlayed}, {}});
+    cases.push_back({"mission_unit_in_the_river",
+                     mission([](std::string text) {
+                         const std::string tile = "tile = [ 2 2 ]";
+                         return text.replace(text.find(tile), tile.size(), "tile = [ 8 24 ]");
+                     }),
+                     {"data/mission.dat:27: error: [unit0] tile (8, 24) is closed to Tank", notPlayed}, {}});
+}
+
 void AddContentCases(std::vector<DamageCase>& cases)
 {
     cases.push_back({"no_data_folder", [](const std::string& d) { fs::remove_all(d); },
@@ -281,6 +303,7 @@ std::vector<DamageCase> AllCases()
     std::vector<DamageCase> cases;
     AddFileCases(cases);
     AddContentCases(cases);
+    AddMissionCases(cases);
     return cases;
 }
 

@@ -178,5 +178,7 @@ std::vector<std::string> Lines(const std::string& text)
 bool IsLoaderReport(const std::string& line)
 {
     return IsQuotedReport(line, "CImagePalette::Load() - Failed to load the bitmap \"") ||
-           IsQuotedReport(line, "CWorld::LoadWorldDefs - Error opening world file \"");
+           IsQuotedReport(line, "CWorld::LoadWorldDefs - Error opening world file \"") ||
+           (line.starts_with("data/mission.dat:") && line.find(": error: ") != std::string::npos) ||
+           line == "The mission is not played: data/mission.dat has errors";
 }

@@ -33,7 +33,8 @@ std::string ReadFile(const std::string& path);
 std::vector<std::string> Lines(const std::string& text);
 
 /// True when line is one of the error reports the game defines for its
-/// loaders: a bitmap that failed to load, or a world file that cannot be opened.
+/// loaders: a bitmap that failed to load, a world file that cannot be
+/// opened, or a mission file's error and the note that it is not played.
 bool IsLoaderReport(const std::string& line);
 
 /// A short game as a player plays it on the screen layout of layoutFile (a

@@ -10,7 +10,9 @@
 #include <stdexcept>
 
 #include "app/MainLoop.h"
+#include "mission/Mission.h"
 #include "ui/GameGlobals.h"
+#include "ui/MissionScreen.h"
 #include "ui/ScreenBuilder.h"
 #include "ui/Window.h"
 
@@ -55,6 +57,11 @@ void PlayTurn()
     RunTurn(kVirtualClock);
 }
 
+void PlayTurn(CEventSource& events)
+{
+    RunTurn(kVirtualClock, events);
+}
+
 SDL_Event MouseButtonEvent(bool press, int x, int y, int button)
 {
     SDL_Event event{};
@@ -82,6 +89,13 @@ bool WouldQuit(const SDL_Event& event)
     if (event.type == SDL_QUIT) return true;
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) return event.key.keysym.sym == SDLK_q;
     if (event.type != SDL_MOUSEBUTTONUP || !g_root) return false;
+    const CMission* mission = PlayedMission();
+    if (mission && (mission->Phase() == MissionPhase::victory || mission->Phase() == MissionPhase::defeat)) {
+        const SDL_Rect quit = CMissionPanel::QuitButton();
+        const int x = event.button.x;
+        const int y = event.button.y;
+        if (x >= quit.x && y >= quit.y && x < quit.x + quit.w && y < quit.y + quit.h) return true;
+    }
     const CWindow* exitButton = g_root->FindByName("btnexit");
     if (!Reachable(exitButton)) return false;
     const SDL_Rect rect = WindowRect("btnexit");

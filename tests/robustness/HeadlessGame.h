@@ -7,6 +7,8 @@
 
 #include <string>
 
+class CEventSource;
+
 /// Starts SDL on the dummy driver and builds the game screen from the
 /// data/ folder inside folder, which becomes the working directory.
 void StartHeadlessGame(const std::string& folder);
@@ -14,6 +16,8 @@ void StartHeadlessGame(const std::string& folder);
 /// One turn of the main loop: at most one queued event, the scroll step and
 /// the unit step; the frame pacing sees 20 ms pass and never sleeps.
 void PlayTurn();
+/// The same turn with its event from events (a recorder, say).
+void PlayTurn(CEventSource& events);
 
 /// A mouse button press (or release) at screen pixel (x, y).
 SDL_Event MouseButtonEvent(bool press, int x, int y, int button);
@@ -21,7 +25,8 @@ SDL_Event MouseButtonEvent(bool press, int x, int y, int button);
 SDL_Event KeyEvent(bool down, int symbol);
 
 /// True when handling event would end the process: the key q, a quit
-/// request, or a release over the menu's exit button while it can be hit.
+/// request, a release over the menu's exit button while it can be hit, or
+/// over a mission's quit button while its result is shown.
 bool WouldQuit(const SDL_Event& event);
 
 /// Queues event for the next turns; false when SDL's queue is full.

@@ -30,3 +30,8 @@ void CheckWorld(const CheckContext& context);
 /// directory, or absolute), its cells, and the creation buttons' tiles for
 /// the types of world (loaded as the game loads them).
 void CheckMap(const CheckContext& context, CWorld& world, const char* mapFile);
+
+/// The mission file, when the data has one: read by the game's mission
+/// reader, then its units and productions placed on the map and the types
+/// of world (as CheckMap loaded them) by the game's own check.
+void CheckMission(const CheckContext& context, const CWorld& world, const char* missionFile);

@@ -6,6 +6,7 @@
 
 #include "check/Checks.h"
 #include "check/SheetCheck.h"
+#include "ui/MissionScreen.h"
 #include "ui/ScreenBuilder.h"
 #include "world/World.h"
 
@@ -13,23 +14,6 @@ namespace {
 
 /// The folder the game reads its data from, below its working directory.
 constexpr const char* kDataFolderName = "data";
-
-/// Makes folder the working directory while it lives: the game's loaders
-/// open the names the data files give relative to it.
-class CWorkingFolder
-{
-public:
-    explicit CWorkingFolder(const std::string& folder) : previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~CWorkingFolder() { std::filesystem::current_path(previous); }
-    CWorkingFolder(const CWorkingFolder&) = delete;
-    CWorkingFolder& operator=(const CWorkingFolder&) = delete;
-
-private:
-    std::filesystem::path previous;  ///< restored at the end
-};
 
 }  // namespace
 
@@ -51,10 +35,17 @@ std::optional<std::string> GameFolderOf(const std::string& dataFolder)
 
 CFindings CheckData(const std::string& gameFolder)
 {
-    return CheckData(gameFolder, kMapFile);
+    std::error_code error;
+    const bool mission = std::filesystem::exists(std::filesystem::path(gameFolder) / kMissionFile, error);
+    return CheckData(gameFolder, kMapFile, mission ? kMissionFile : "");
 }
 
 CFindings CheckData(const std::string& gameFolder, const std::string& mapFile)
+{
+    return CheckData(gameFolder, mapFile, "");
+}
+
+CFindings CheckData(const std::string& gameFolder, const std::string& mapFile, const std::string& missionFile)
 {
     CFindings findings;
     const CheckContext context{findings, gameFolder};
@@ -65,6 +56,7 @@ CFindings CheckData(const std::string& gameFolder, const std::string& mapFile)
     CWorld world;
     world.LoadWorldDefs(kWorldFile);
     CheckMap(context, world, mapFile.c_str());
+    if (!missionFile.empty()) CheckMission(context, world, missionFile.c_str());
     CheckFont(findings, NamedAt{context.Name(kFontFile), 0}, kFontFile);
     return findings;
 }

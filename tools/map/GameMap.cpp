@@ -71,21 +71,26 @@ void WriteGameMap(const GameMap& map, const std::string& mapFile)
         if ((i + 1) % std::size_t(map.width) == 0) text += '\n';
     }
 
+    ReplaceFile(mapFile, text);
+}
+
+void ReplaceFile(const std::string& file, const std::string& text)
+{
     // Beside the target, so that the rename stays on one file system.
-    const std::string part = mapFile + ".part";
+    const std::string part = file + ".part";
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out.write(text.data(), std::streamsize(text.size()));
         out.close();
         if (!out) {
             std::remove(part.c_str());
-            throw CMapError(mapFile, "cannot be written");
+            throw CMapError(file, "cannot be written");
         }
     }
     std::error_code error;
-    std::filesystem::rename(part, mapFile, error);
+    std::filesystem::rename(part, file, error);
     if (error) {
         std::remove(part.c_str());
-        throw CMapError(mapFile, "cannot be written: " + error.message());
+        throw CMapError(file, "cannot be written: " + error.message());
     }
 }

@@ -26,3 +26,7 @@ GameMap ReadGameMap(const std::string& mapFile);
 /// Throws CMapError when the title cannot stand on one line or the file
 /// cannot be written.
 void WriteGameMap(const GameMap& map, const std::string& mapFile);
+
+/// Writes text as file: beside it first, then put in its place, so that a
+/// failed write leaves the old file. Throws CMapError when it cannot.
+void ReplaceFile(const std::string& file, const std::string& text);

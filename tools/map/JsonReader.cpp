@@ -102,6 +102,49 @@ std::vector<std::uint32_t> ReadLayerData(const Json& layer, const LayerPlace& pl
     return gids;
 }
 
+/// A number member (object positions may be fractions); 0 when absent.
+double Real(const std::string& file, const Json& object, const char* key)
+{
+    const auto member = object.find(key);
+    if (member == object.end()) return 0;
+    if (!member->is_number()) throw CMapError(file, std::string("\"") + key + "\" is " + member->dump() + ", not a number");
+    return member->get<double>();
+}
+
+TiledObjectLayer ReadObjectLayer(const std::string& file, const Json& group)
+{
+    TiledObjectLayer layer;
+    layer.name = Text(group, "name");
+    const auto objects = group.find("objects");
+    if (objects == group.end() || !objects->is_array()) return layer;
+    for (const Json& node : *objects) {
+        if (!node.is_object()) continue;
+        TiledObject object;
+        object.id = SmallInt(file, node, "id", 0);
+        object.name = Text(node, "name");
+        // Tiled 1.9 renamed an object's type to its class.
+        object.type = Text(node, "type").empty() ? Text(node, "class") : Text(node, "type");
+        const std::int64_t gid = Int(file, node, "gid", 0);
+        if (gid < 0 || gid > std::int64_t(UINT32_MAX)) {
+            throw CMapError(file, "object " + std::to_string(object.id) + " of layer \"" + layer.name + "\" has gid " +
+                                      std::to_string(gid) + ", which is not a tile id");
+        }
+        object.gid = std::uint32_t(gid);
+        for (const char* shape : kObjectShapes) {
+            const auto member = node.find(shape);
+            // Tiled writes "ellipse": true and "point": true, or the points of a polygon.
+            object.shaped = object.shaped || (member != node.end() && !(member->is_boolean() && !member->get<bool>()));
+        }
+        object.x = Real(file, node, "x");
+        object.y = Real(file, node, "y");
+        object.width = Real(file, node, "width");
+        object.height = Real(file, node, "height");
+        object.properties = ReadProperties(node);
+        layer.objects.push_back(std::move(object));
+    }
+    return layer;
+}
+
 void ReadLayers(const std::string& file, const Json& parent, TiledMap& map, int depth = 0)
 {
     CheckGroupDepth(file, depth);
@@ -112,6 +155,10 @@ void ReadLayers(const std::string& file, const Json& parent, TiledMap& map, int 
         const std::string kind = Text(node, "type");
         if (kind == "group") {
             ReadLayers(file, node, map, depth + 1);
+            continue;
+        }
+        if (kind == "objectgroup") {
+            map.objectLayers.push_back(ReadObjectLayer(file, node));
             continue;
         }
         if (kind != "tilelayer") continue;
@@ -140,6 +187,8 @@ TiledMap ReadTiledJson(const std::string& file)
     map.file = file;
     map.width = SmallInt(file, root, "width", 0);
     map.height = SmallInt(file, root, "height", 0);
+    map.tileWidth = SmallInt(file, root, "tilewidth", 0);
+    map.tileHeight = SmallInt(file, root, "tileheight", 0);
     const auto infinite = root.find("infinite");
     map.infinite = infinite != root.end() && infinite->is_boolean() && infinite->get<bool>();
     map.properties = ReadProperties(root);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 
 #include "map/MapError.h"
 
@@ -146,6 +147,17 @@ bool ParseWhole(std::string_view text, T& out)
 
 template bool ParseWhole<int>(std::string_view, int&);
 template bool ParseWhole<std::uint32_t>(std::string_view, std::uint32_t&);
+
+bool ParseReal(std::string_view text, double& out)
+{
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    double value = 0;
+    const auto result = std::from_chars(text.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
 
 void FailLayer(const LayerPlace& place, const std::string& message)
 {

@@ -35,3 +35,7 @@ std::vector<std::uint32_t> DecodeLayerData(std::string_view text, const LayerEnc
 /// Parses text as a whole decimal number that fits T; false otherwise.
 template <typename T>
 bool ParseWhole(std::string_view text, T& out);
+
+/// Parses text as a finite decimal number (Tiled writes object positions
+/// so); false otherwise.
+bool ParseReal(std::string_view text, double& out);

@@ -7,6 +7,7 @@
 
 #include "map/LayerData.h"
 #include "map/MapError.h"
+#include "map/MissionTiled.h"
 
 namespace {
 
@@ -51,16 +52,6 @@ const TiledLayer& TileLayer(const TiledMap& map)
                                   " cells, but the map is " + Size(map.width, map.height));
     }
     return layer;
-}
-
-/// The tileset a gid belongs to: the last whose first gid is not above it.
-const TiledTileset* TilesetOf(const TiledMap& map, std::uint32_t gid)
-{
-    const TiledTileset* found = nullptr;
-    for (const TiledTileset& tileset : map.tilesets) {
-        if (tileset.firstGid <= gid) found = &tileset;
-    }
-    return found;
 }
 
 void CheckIsSheet(const TiledTileset& tileset, const TileSheet& sheet, const std::string& usedBy)
@@ -117,7 +108,9 @@ GameMap ToGameMap(const TiledMap& map, const TileSheet& sheet, std::optional<int
 {
     const TiledLayer& layer = TileLayer(map);
     GameMap game;
-    const auto title = map.properties.find(kTitleProperty);
+    // A mission's title is its own; the map file's, when it differs, is kept apart.
+    auto title = map.properties.find(kMapTitleProperty);
+    if (title == map.properties.end()) title = map.properties.find(kTitleProperty);
     game.title = title != map.properties.end() ? title->second
                                                : "Dunmarch map made in Tiled: " +
                                                      std::filesystem::path(map.file).filename().string();
@@ -144,7 +137,7 @@ GameMap ToGameMap(const TiledMap& map, const TileSheet& sheet, std::optional<int
             throw CMapError(map.file, Cell(layer, i) + ": the tile is flipped or rotated, but the game draws "
                                                       "tiles only as the sheet holds them");
         }
-        const TiledTileset* tileset = TilesetOf(map, gid);
+        const TiledTileset* tileset = map.TilesetOf(gid);
         if (!tileset) throw CMapError(map.file, Cell(layer, i) + ": gid " + std::to_string(gid) + " belongs to no tileset");
         if (std::find(checked.begin(), checked.end(), tileset) == checked.end()) {
             CheckIsSheet(*tileset, sheet, Cell(layer, i) + " of " + map.file);

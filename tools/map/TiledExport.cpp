@@ -4,8 +4,6 @@
 // layout Tiled 1.8 gives its own files.
 #include "map/TiledExport.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -14,37 +12,20 @@
 #include "map/MapError.h"
 #include "map/MapImport.h"
 #include "map/TerrainBrush.h"
+#include "map/TiledXml.h"
+#include "map/UnitTileset.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFormatVersion = "1.8";
-constexpr const char* kTiledVersion = "1.8.2";
-constexpr const char* kIndent = " ";
-/// The first global tile id of the one tileset.
+/// The first global tile id of the game's tileset.
 constexpr int kFirstGid = 1;
 
 void PutInt(std::string& out, std::int64_t value)
 {
     char text[24];
     out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
-void AddProperty(pugi::xml_node properties, const char* name, const std::string& value, const char* type = nullptr)
-{
-    pugi::xml_node property = properties.append_child("property");
-    property.append_attribute("name") = name;
-    if (type) property.append_attribute("type") = type;
-    property.append_attribute("value") = value.c_str();
-}
-
-/// A new document with the declaration Tiled writes.
-void Declare(pugi::xml_document& document)
-{
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
 }
 
 /// A file written beside its place under a name of its own and put in
@@ -67,7 +48,9 @@ public:
     const std::string& File() const { return file; }
     void Save(const pugi::xml_document& document) const
     {
-        if (!document.save_file(written.c_str(), kIndent, pugi::format_default, pugi::encoding_utf8)) {
+        try {
+            SaveTiledXml(document, written);
+        } catch (const CMapError&) {
             throw CMapError(file, "cannot be written");
         }
     }
@@ -108,15 +91,8 @@ void CheckTitle(const std::string& title, const std::string& mapFile)
 void WriteTileset(const TileSheet& sheet, const std::vector<std::string>& names, const CPendingFile& tsx)
 {
     pugi::xml_document document;
-    Declare(document);
-    pugi::xml_node tileset = document.append_child("tileset");
-    tileset.append_attribute("version") = kFormatVersion;
-    tileset.append_attribute("tiledversion") = kTiledVersion;
-    tileset.append_attribute("name") = kTilesetName;
-    tileset.append_attribute("tilewidth") = sheet.tileWidth;
-    tileset.append_attribute("tileheight") = sheet.tileHeight;
-    tileset.append_attribute("tilecount") = sheet.tileCount;
-    tileset.append_attribute("columns") = sheet.columns;
+    pugi::xml_node tileset = StartTilesetXml(
+        document, kTilesetName, TilesetGeometry{sheet.tileWidth, sheet.tileHeight, sheet.tileCount, sheet.columns});
     pugi::xml_node image = tileset.append_child("image");
     const fs::path folder = fs::absolute(tsx.File()).parent_path();
     image.append_attribute("source") = fs::relative(fs::absolute(sheet.bitmap), folder).generic_string().c_str();
@@ -127,16 +103,44 @@ void WriteTileset(const TileSheet& sheet, const std::vector<std::string>& names,
         pugi::xml_node entry = tileset.append_child("tile");
         entry.append_attribute("id") = tile;
         pugi::xml_node properties = entry.append_child("properties");
-        AddProperty(properties, kTerrainProperty, std::to_string(terrain), "int");
+        AddTiledProperty(properties, kTerrainProperty, std::to_string(terrain), "int");
         if (std::size_t(terrain) < names.size() && !names[std::size_t(terrain)].empty()) {
-            AddProperty(properties, kTerrainNameProperty, names[std::size_t(terrain)]);
+            AddTiledProperty(properties, kTerrainNameProperty, names[std::size_t(terrain)]);
         }
     }
     AddTerrainBrush(tileset, sheet, names);
     tsx.Save(document);
 }
 
+/// An object layer as Tiled writes it: tile objects with their gid, every
+/// object with its size, and custom properties where there are any.
+void WriteObjectLayer(pugi::xml_node root, const TiledObjectLayer& layer, int id)
+{
+    pugi::xml_node group = root.append_child("objectgroup");
+    group.append_attribute("id") = id;
+    group.append_attribute("name") = layer.name.c_str();
+    for (const TiledObject& object : layer.objects) {
+        pugi::xml_node node = group.append_child("object");
+        node.append_attribute("id") = object.id;
+        if (!object.name.empty()) node.append_attribute("name") = object.name.c_str();
+        if (!object.type.empty()) node.append_attribute("type") = object.type.c_str();
+        if (object.gid != 0) node.append_attribute("gid") = object.gid;
+        node.append_attribute("x") = object.x;
+        node.append_attribute("y") = object.y;
+        node.append_attribute("width") = object.width;
+        node.append_attribute("height") = object.height;
+        if (object.properties.empty()) continue;
+        pugi::xml_node properties = node.append_child("properties");
+        for (const auto& [name, value] : object.properties) AddTiledProperty(properties, name.c_str(), value);
+    }
+}
+
 }  // namespace
+
+std::uint32_t UnitFirstGid(const TileSheet& sheet)
+{
+    return std::uint32_t(kFirstGid + sheet.tileCount);
+}
 
 std::string TilesetFileOf(const std::string& tmxFile)
 {
@@ -144,7 +148,7 @@ std::string TilesetFileOf(const std::string& tmxFile)
 }
 
 void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSheet& sheet,
-                    const std::vector<std::string>& names, const std::string& tmxFile)
+                    const std::vector<std::string>& names, const std::string& tmxFile, const TiledMission* mission)
 {
     const auto outside = std::find_if(map.cells.begin(), map.cells.end(), [&sheet](const MapCell& cell) {
         return cell.tile < 0 || cell.tile >= sheet.tileCount;
@@ -163,9 +167,9 @@ void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSh
     WriteTileset(sheet, names, tsx);
 
     pugi::xml_document document;
-    Declare(document);
+    DeclareTiledXml(document);
     pugi::xml_node root = document.append_child("map");
-    root.append_attribute("version") = kFormatVersion;
+    root.append_attribute("version") = kTiledFormatVersion;
     root.append_attribute("tiledversion") = kTiledVersion;
     root.append_attribute("orientation") = "orthogonal";
     root.append_attribute("renderorder") = "right-down";
@@ -174,12 +178,25 @@ void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSh
     root.append_attribute("tilewidth") = sheet.tileWidth;
     root.append_attribute("tileheight") = sheet.tileHeight;
     root.append_attribute("infinite") = 0;
-    root.append_attribute("nextlayerid") = 2;
-    root.append_attribute("nextobjectid") = 1;
-    AddProperty(root.append_child("properties"), kTitleProperty, map.title);
+    const std::size_t objectLayers = mission ? mission->objectLayers.size() : 0;
+    std::size_t objects = 0;
+    for (std::size_t i = 0; i < objectLayers; ++i) objects += mission->objectLayers[i].objects.size();
+    root.append_attribute("nextlayerid") = 2 + objectLayers;
+    root.append_attribute("nextobjectid") = 1 + objects;
+    pugi::xml_node mapProperties = root.append_child("properties");
+    if (mission) {
+        for (const auto& [name, value] : mission->properties) AddTiledProperty(mapProperties, name.c_str(), value);
+    } else {
+        AddTiledProperty(mapProperties, kTitleProperty, map.title);
+    }
     pugi::xml_node tileset = root.append_child("tileset");
     tileset.append_attribute("firstgid") = kFirstGid;
     tileset.append_attribute("source") = fs::path(tsxFile).filename().string().c_str();
+    if (mission) {
+        pugi::xml_node units = root.append_child("tileset");
+        units.append_attribute("firstgid") = UnitFirstGid(sheet);
+        units.append_attribute("source") = fs::path(UnitTilesetFileOf(tmxFile)).filename().string().c_str();
+    }
 
     pugi::xml_node layer = root.append_child("layer");
     layer.append_attribute("id") = 1;
@@ -198,7 +215,7 @@ void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSh
             PutInt(values, cell.*aux.field);
         }
         if (!properties) properties = layer.append_child("properties");
-        AddProperty(properties, aux.name, values);
+        AddTiledProperty(properties, aux.name, values);
     }
     // Tiled's CSV layout: one map row a line, each but the last ending in a comma.
     std::string csv = "\n";
@@ -211,6 +228,7 @@ void ExportTiledMap(const GameMap& map, const std::string& mapFile, const TileSh
     pugi::xml_node data = layer.append_child("data");
     data.append_attribute("encoding") = "csv";
     data.append_child(pugi::node_pcdata).set_value(csv.c_str());
+    for (std::size_t i = 0; i < objectLayers; ++i) WriteObjectLayer(root, mission->objectLayers[i], int(2 + i));
     tmx.Save(document);
     tsx.Commit();
     tmx.Commit();

@@ -94,6 +94,15 @@ TiledTileset ReadExternalTileset(const std::string& file)
     return IsXmlFile(file) ? ReadTsx(file) : ReadTilesetJson(file);
 }
 
+const TiledTileset* TiledMap::TilesetOf(std::uint32_t gid) const
+{
+    const TiledTileset* found = nullptr;
+    for (const TiledTileset& tileset : tilesets) {
+        if (tileset.firstGid <= gid) found = &tileset;
+    }
+    return found;
+}
+
 TiledMap ReadTiledMap(const std::string& file)
 {
     TiledMap map = IsXmlFile(file) ? ReadTmx(file) : ReadTiledJson(file);

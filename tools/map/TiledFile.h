@@ -11,6 +11,10 @@
 /// Layer groups nested deeper than this are refused rather than walked.
 constexpr int kMaxGroupDepth = 100;
 
+/// What makes an object a shape other than a rectangle: an element in XML,
+/// a member in JSON, under the same names.
+inline constexpr const char* kObjectShapes[] = {"ellipse", "point", "polygon", "polyline", "text"};
+
 /// The whole file as bytes. Throws CMapError when it cannot be read.
 std::string ReadWholeFile(const std::string& file);
 

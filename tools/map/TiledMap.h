@@ -49,18 +49,49 @@ struct TiledLayer
     TiledProperties properties;      ///< its custom properties
 };
 
+/// An object of an object layer, as the mission import uses it: a tile
+/// object (gid not 0) or a rectangle. Positions are in pixels; a tile
+/// object stands on its bottom-left corner, a rectangle on its top-left.
+struct TiledObject
+{
+    int id = 0;                  ///< Tiled's object id
+    std::string name;            ///< its name, "" when it has none
+    std::string type;            ///< Tiled 1.8's "type", or 1.9's "class"
+    std::uint32_t gid = 0;       ///< tile objects: the gid, flip bits and all; 0 otherwise
+    bool shaped = false;         ///< an ellipse, point, polygon, polyline or text: not a rectangle
+    double x = 0;                ///< pixels
+    double y = 0;                ///< pixels
+    double width = 0;            ///< pixels
+    double height = 0;           ///< pixels
+    TiledProperties properties;  ///< its custom properties
+};
+
+/// An object layer, in file order with the groups flattened.
+struct TiledObjectLayer
+{
+    std::string name;                  ///< as Tiled shows it
+    std::vector<TiledObject> objects;  ///< in file order
+};
+
 struct TiledMap
 {
     std::string file;                  ///< the file it was read from
     int width = 0;                     ///< cells across
     int height = 0;                    ///< cells down
+    int tileWidth = 0;                 ///< pixels of a cell across, which object positions count in
+    int tileHeight = 0;                ///< and down
     bool infinite = false;             ///< Tiled's infinite map
     TiledProperties properties;        ///< the map's custom properties
     std::vector<TiledTileset> tilesets;///< by ascending firstGid, as Tiled lists them
     std::vector<TiledLayer> layers;    ///< tile layers in file order, groups flattened
+    std::vector<TiledObjectLayer> objectLayers;  ///< object layers in file order, groups flattened
 
     /// width x height.
     std::size_t CellCount() const { return std::size_t(width) * std::size_t(height); }
+
+    /// The tileset gid (without flip bits) belongs to: the last whose first
+    /// gid is not above it; null when none is.
+    const TiledTileset* TilesetOf(std::uint32_t gid) const;
 };
 
 /// Gids carry Tiled's flip and rotation flags in their top bits.

@@ -76,6 +76,46 @@ std::vector<std::uint32_t> ReadLayerData(const pugi::xml_node& data, const Layer
     return gids;
 }
 
+/// A real attribute (object positions may be fractions); 0 when absent.
+double RealAttribute(const std::string& file, const pugi::xml_node& node, const char* name)
+{
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute) return 0;
+    double value = 0;
+    if (!ParseReal(attribute.value(), value)) {
+        throw CMapError(file, std::string("attribute ") + name + " of <" + node.name() + "> is \"" + attribute.value() +
+                                  "\", not a number");
+    }
+    return value;
+}
+
+TiledObjectLayer ReadObjectLayer(const std::string& file, const pugi::xml_node& group)
+{
+    TiledObjectLayer layer;
+    layer.name = group.attribute("name").value();
+    for (const pugi::xml_node node : group.children("object")) {
+        TiledObject object;
+        object.id = IntAttribute(file, node, "id", 0);
+        object.name = node.attribute("name").value();
+        // Tiled 1.9 renamed an object's type to its class.
+        const std::string type = node.attribute("type").value();
+        object.type = type.empty() ? node.attribute("class").value() : type;
+        const pugi::xml_attribute gid = node.attribute("gid");
+        if (gid && !ParseWhole(gid.value(), object.gid)) {
+            throw CMapError(file, "object " + std::to_string(object.id) + " of layer \"" + layer.name + "\" has gid \"" +
+                                      gid.value() + "\", which is not a tile id");
+        }
+        for (const char* shape : kObjectShapes) object.shaped = object.shaped || bool(node.child(shape));
+        object.x = RealAttribute(file, node, "x");
+        object.y = RealAttribute(file, node, "y");
+        object.width = RealAttribute(file, node, "width");
+        object.height = RealAttribute(file, node, "height");
+        object.properties = ReadProperties(node);
+        layer.objects.push_back(std::move(object));
+    }
+    return layer;
+}
+
 void ReadLayers(const std::string& file, const pugi::xml_node& parent, TiledMap& map, int depth = 0)
 {
     CheckGroupDepth(file, depth);
@@ -83,6 +123,10 @@ void ReadLayers(const std::string& file, const pugi::xml_node& parent, TiledMap&
         const std::string kind = node.name();
         if (kind == "group") {
             ReadLayers(file, node, map, depth + 1);
+            continue;
+        }
+        if (kind == "objectgroup") {
+            map.objectLayers.push_back(ReadObjectLayer(file, node));
             continue;
         }
         if (kind != "layer") continue;
@@ -115,6 +159,8 @@ TiledMap ReadTmx(const std::string& file)
     map.file = file;
     map.width = IntAttribute(file, root, "width", 0);
     map.height = IntAttribute(file, root, "height", 0);
+    map.tileWidth = IntAttribute(file, root, "tilewidth", 0);
+    map.tileHeight = IntAttribute(file, root, "tileheight", 0);
     map.infinite = IntAttribute(file, root, "infinite", 0) != 0;
     map.properties = ReadProperties(root);
     if (!map.infinite) CheckGridSize(file, "the map", map.width, map.height);

@@ -14,6 +14,7 @@
 #include "map/MapError.h"
 #include "map/MapRender.h"
 #include "map/TiledFile.h"
+#include "ui/MissionScreen.h"
 #include "ui/ScreenBuilder.h"
 
 namespace {
@@ -25,12 +26,15 @@ constexpr int kStatusUsage = 2;
 constexpr int kStatusCheckErrors = 3;
 
 constexpr const char* kUsage =
-    "usage: dunmarch-map export DATA_DIR OUT.tmx\n"
+    "usage: dunmarch-map export DATA_DIR OUT.tmx [--mission FILE.mission]\n"
     "       dunmarch-map import IN.tmx|IN.tmj|IN.json DATA_DIR [--out FILE.gem] [--fill TILE]\n"
     "       dunmarch-map render DATA_DIR OUT.png [--cell N]\n"
     "DATA_DIR is a game's data folder (named data).\n"
-    "export  writes its map as a Tiled map OUT.tmx and its tileset OUT.tsx.\n"
-    "import  writes a Tiled map as DATA_DIR/map.gem (or FILE.gem); empty cells\n"
+    "export  writes its map as a Tiled map OUT.tmx and its tileset OUT.tsx; with\n"
+    "        its mission.dat (or FILE.mission and the map FILE.gem beside it) the\n"
+    "        mission too, its units from the tileset OUT-units.tsx.\n"
+    "import  writes a Tiled map as DATA_DIR/map.gem (or FILE.gem), and a mission\n"
+    "        it holds as DATA_DIR/mission.dat (or FILE.mission); empty cells\n"
     "        become tile TILE with --fill, else they are an error. The data\n"
     "        checker's findings on the result follow, as dunmarch-check prints them.\n"
     "render  draws its map whole with the game's tiles, N pixels a cell (1 to 32);\n"
@@ -65,6 +69,7 @@ struct Arguments
 {
     std::vector<std::string> files;  ///< in order
     std::optional<std::string> out;  ///< --out
+    std::optional<std::string> mission;  ///< --mission
     std::optional<int> fill;         ///< --fill
     std::optional<int> cell;         ///< --cell
 };
@@ -74,7 +79,7 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
     Arguments arguments;
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--out" || argument == "--fill" || argument == "--cell") {
+        if (argument == "--out" || argument == "--fill" || argument == "--cell" || argument == "--mission") {
             if (i + 1 >= argc) {
                 problem = argument + " needs a value";
                 return std::nullopt;
@@ -90,6 +95,8 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
                     return std::nullopt;
                 }
                 arguments.cell = cell;
+            } else if (argument == "--mission") {
+                arguments.mission = AsGiven(value);
             } else if (int tile = 0; ParseWhole(value, tile)) {
                 arguments.fill = tile;
             } else {
@@ -109,8 +116,15 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
 int Import(const Arguments& arguments, const std::string& gameFolder)
 {
     const std::string gemFile = arguments.out ? *arguments.out : InGameFolder(gameFolder, kMapFile);
+    const std::string missionFile = MissionFileOf(gameFolder, gemFile);
     ImportMap(arguments.files[0], gameFolder, gemFile, arguments.fill);
-    const CFindings findings = CheckData(gameFolder, gemFile);
+    // The mission that goes with the map, newly written or not, is played on it.
+    // The checker reads from the game folder: the data's own names there,
+    // or the absolute ones --out gave.
+    std::error_code error;
+    const bool mission = std::filesystem::exists(missionFile, error);
+    const CFindings findings = arguments.out ? CheckData(gameFolder, gemFile, mission ? missionFile : "")
+                                             : CheckData(gameFolder, kMapFile, mission ? kMissionFile : "");
     std::fputs(FormatText(findings.InFileOrder()).c_str(), stdout);
     return findings.HasError() ? kStatusCheckErrors : kStatusDone;
 }
@@ -133,6 +147,7 @@ int main(int argc, char** argv)
     if (arguments->files.size() != 2) return Usage(command + " takes two files");
     if (!importing && (arguments->out || arguments->fill)) return Usage("--out and --fill belong to import");
     if (command != "render" && arguments->cell) return Usage("--cell belongs to render");
+    if (command != "export" && arguments->mission) return Usage("--mission belongs to export");
     // The tileset goes beside the map under the same name, so only a .tmx
     // name keeps the two apart.
     if (command == "export" && !HasExtension(arguments->files[1], ".tmx")) {
@@ -144,7 +159,10 @@ int main(int argc, char** argv)
     if (!gameFolder) return Usage(dataFolder + " is not a folder named data, the folder the game reads");
     try {
         if (importing) return Import(*arguments, *gameFolder);
-        if (command == "export") {
+        if (command == "export" && arguments->mission) {
+            const std::string mapFile = std::filesystem::path(*arguments->mission).replace_extension(".gem").string();
+            ExportMission(*gameFolder, mapFile, *arguments->mission, arguments->files[1]);
+        } else if (command == "export") {
             ExportMap(*gameFolder, arguments->files[1]);
         } else {
             RenderDataMap(*gameFolder, arguments->files[1], arguments->cell);
