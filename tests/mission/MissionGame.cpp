@@ -38,6 +38,8 @@ constexpr int kTile = 32;
 constexpr int kViewMargin = 1;
 /// Turns the bot leaves a unit alone after ordering it.
 constexpr int kOrderRest = 40;
+/// Turns after which the bot stops a unit whose order has not ended.
+constexpr int kGiveUpTurns = 400;
 
 struct Options
 {
@@ -162,11 +164,15 @@ private:
         }
         if (gathering) return false;
         // A unit under way with an enemy in range is stopped, so that it
-        // fights back instead of walking on past it.
+        // fights back instead of walking on past it, and so is one whose
+        // order has lasted too long (waiting for a tile that stays taken).
         for (std::size_t i = 0; i < slots; ++i) {
             CUnit* unit = g_world->GetUnit(int(i));
-            if (!Mine(int(i)) || FightsBack(*unit) || mission.NearestEnemyInRange(int(i)) < 0) continue;
+            if (!Mine(int(i)) || FightsBack(*unit)) continue;
+            const bool stuck = mission.Turn() - (rest[i] - kOrderRest) > kGiveUpTurns;
+            if (!stuck && mission.NearestEnemyInRange(int(i)) < 0) continue;
             task = Task{int(i), -1, ORDER_STOP, {-1, -1}};
+            rest[i] = mission.Turn() + kOrderRest;
             return true;
         }
         for (std::size_t i = 0; i < slots; ++i) {
