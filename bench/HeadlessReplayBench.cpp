@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/MainLoop.h"
+#include "TimedReplay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/StateDigest.h"
 #include "gfx/TileMap.h"
@@ -166,19 +167,12 @@ void BM_ReplayHeadless(benchmark::State& state)
     state.counters["turns_under_way"] = ShareOfTurnsUnderWay(replay);
     std::uint64_t firstDigest = 0;
     bool first = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ResetGame();
-        CReplayEvents events(replay);
-        state.ResumeTiming();
-        while (!events.Finished()) RunHeadlessTurn(events);
-        state.PauseTiming();
+    TimeReplay(state, replay, ResetGame, [&] {
         const std::uint64_t digest = StateDigest();
         if (!first && digest != firstDigest) state.SkipWithError("two runs of the replay ended in different states");
         firstDigest = digest;
         first = false;
-        state.ResumeTiming();
-    }
+    });
     std::size_t live = 0;
     for (const CUnit& unit : g_world->units) live += unit.typeIndex >= 0 ? 1 : 0;
     state.counters["units"] = double(live);
