@@ -339,6 +339,16 @@ int main(int argc, char** argv)
     }
     const std::string folder = AssembleFolder(options);
     if (folder.empty()) return 2;
+    // Removed on every way out, a refused save's included.
+    const struct FolderRemover
+    {
+        std::string path;
+        ~FolderRemover()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } remover{folder};
     const auto absolute = [](const std::string& path) {
         return path.empty() ? path : std::filesystem::absolute(path).string();
     };
@@ -397,7 +407,6 @@ int main(int argc, char** argv)
         recorder.Poll(last);
         recorder.Close();
     }
-    std::filesystem::remove_all(folder);
     const std::string result = mission->ResultLine();
     std::printf("mission_game: %s after %ld turns of the loop, digest %s\n", result.empty() ? "no result" : result.c_str(),
                 turn, DigestText(StateDigest()).c_str());
