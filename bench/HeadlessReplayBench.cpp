@@ -15,6 +15,7 @@
 
 #include "app/MainLoop.h"
 #include "audio/SoundSystem.h"
+#include "TimedReplay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/StateDigest.h"
 #include "gfx/TileMap.h"
@@ -180,19 +181,12 @@ void RunReplay(benchmark::State& state, CGameEventSink* listener)
     std::uint64_t firstDigest = 0;
     bool first = true;
     g_world->events = listener;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ResetGame();
-        CReplayEvents events(replay);
-        state.ResumeTiming();
-        while (!events.Finished()) RunHeadlessTurn(events);
-        state.PauseTiming();
+    TimeReplay(state, replay, ResetGame, [&] {
         const std::uint64_t digest = StateDigest();
         if (!first && digest != firstDigest) state.SkipWithError("two runs of the replay ended in different states");
         firstDigest = digest;
         first = false;
-        state.ResumeTiming();
-    }
+    });
     g_world->events = nullptr;
     std::size_t live = 0;
     for (const CUnit& unit : g_world->units) live += unit.typeIndex >= 0 ? 1 : 0;

@@ -14,6 +14,7 @@
 #include "app/MainLoop.h"
 #include "gfx/TileMap.h"
 #include "mission/Mission.h"
+#include "TimedReplay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/StateDigest.h"
 #include "ui/GameGlobals.h"
@@ -78,18 +79,11 @@ void BM_MissionReplayHeadless(benchmark::State& state)
         state.SkipWithError("the mission's screen could not be built");
         return;
     }
-    std::uint32_t turns = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ResetGame();
-        CReplayEvents events(replay);
-        state.ResumeTiming();
-        while (!events.Finished()) RunHeadlessTurn(events);
-        state.PauseTiming();
-        turns = events.Turn();
+    // The replay stops before the turn of its end line, whose event quit.
+    const std::uint32_t turns = replay.end->turn - 1;
+    TimeReplay(state, replay, ResetGame, [&] {
         if (StateDigest() != replay.end->digest) state.SkipWithError("the replay did not end on its recorded digest");
-        state.ResumeTiming();
-    }
+    });
     state.counters["turns"] = double(turns);
     state.counters["turns_per_second"] = benchmark::Counter(double(turns) * double(state.iterations()),
                                                             benchmark::Counter::kIsRate);

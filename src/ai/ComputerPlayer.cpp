@@ -1,15 +1,18 @@
 // The computer player's turn, in a fixed order: units that were hit answer,
 // the guards go for intruders near the base, a wave sets out when its pace
-// and its size allow, and the wave's units are sent at its target. A unit
+// and its size allow, the wave's units are sent at its target, and a unit
+// just made leaves its spawn tile. A unit
 // with an enemy in range is left to fight back; a unit just ordered rests
 // a while, so that a unit with no way to its target does not plan a route
 // every turn.
 #include "ai/ComputerPlayer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "defs/Digest.h"
 #include "units/Orders.h"
+#include "gfx/TileMap.h"
 #include "units/Unit.h"
 #include "world/UnitType.h"
 #include "world/World.h"
@@ -25,6 +28,8 @@ constexpr std::int32_t kGiveUpTurns = 400;
 /// over a few turns rather than all in one, which would take longer than a
 /// frame on a large map.
 constexpr int kOrdersPerTurn = 4;
+/// How far from its spawn tile a unit just made is moved, at the least.
+constexpr int kSpawnClearance = 2;
 /// Mixes the side into the mission's seed, so that two sides differ.
 constexpr std::uint32_t kSideMix = 0x9e3779b9u;
 
@@ -176,9 +181,40 @@ void CComputerPlayer::Play(const CMission& mission, CWorld& world)
         for (const int index : wave) Send(mission, world, *world.GetUnit(index), waveTarget);
     }
 
+    // A unit just made leaves its spawn tile, so that the production can
+    // make the next one.
+    for (const MissionProduction& production : productions) {
+        const MapCell* spawn = world.tileMap->CellAt(production.x, production.y);
+        CUnit* made = spawn ? world.GetUnit(spawn->occupant) : nullptr;
+        if (!made || !ours(made->index) || std::find(wave.begin(), wave.end(), made->index) != wave.end()) continue;
+        ClearSpawn(mission, world, *made);
+    }
+
     for (std::size_t i = 0; i < world.units.size(); ++i) {
         const CUnit* unit = world.GetUnit(int(i));
         lastHealth[i] = unit ? unit->health : 0;
+    }
+}
+
+void CComputerPlayer::ClearSpawn(const CMission& mission, CWorld& world, CUnit& unit)
+{
+    if (ordersLeft <= 0 || !FightsBack(unit) || restUntil[std::size_t(unit.index)] > mission.Turn()) return;
+    const CUnitType* type = world.GetType(unit.typeIndex);
+    if (!type) return;
+    // The first free tile open to the unit on the rings around the spawn
+    // tile, row by row; two tiles away first, so the next unit has room.
+    for (int ring = kSpawnClearance; ring <= kSpawnClearance + 2; ++ring) {
+        for (int dy = -ring; dy <= ring; ++dy) {
+            for (int dx = -ring; dx <= ring; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+                const MapCell* cell = world.tileMap->CellAt(unit.tileX + dx, unit.tileY + dy);
+                if (!cell || cell->occupant >= 0 || type->TerrainFactor(cell->terrain) == kImpassable) continue;
+                unit.GiveOrder(ORDER_MOVE, unit.tileX + dx, unit.tileY + dy);
+                restUntil[std::size_t(unit.index)] = mission.Turn() + kRestTurns;
+                --ordersLeft;
+                return;
+            }
+        }
     }
 }
 

@@ -33,6 +33,8 @@ private:
     /// Gives the unit an attack on target unless it is resting or has an
     /// enemy in range already (its fighting back deals with that one).
     void Send(const CMission& mission, CWorld& world, CUnit& unit, int target);
+    /// Moves a unit off the spawn tile it was made on.
+    void ClearSpawn(const CMission& mission, CWorld& world, CUnit& unit);
 
     std::int32_t side;                       ///< the side played
     Difficulty difficulty;                   ///< sets wave size, pace and aim

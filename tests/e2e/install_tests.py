@@ -607,6 +607,71 @@ def launcher_lists_and_plays_its_shipped_maps(options):
             check(log_of(folder) == [], "%s: errors were reported: %r" % (name, log_of(folder)))
 
 
+def launcher_lists_plays_and_continues_its_shipped_missions(options):
+    with Installation(options) as installation:
+        launcher = installation.options.game
+        xdg = os.path.join(installation.root, "xdg")
+        env = installation.env(os.environ, xdg)
+        shown = subprocess.run([launcher, "--help"], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
+        for option in (b"--mission NAME", b"--difficulty", b"--list-missions", b"--continue FILE"):
+            check(option in shown.stdout, "--help does not list %r: %r" % (option, shown.stdout))
+        listed = subprocess.run([launcher, "--list-missions"], capture_output=True, env=env,
+                                timeout=harness.WAIT_SECONDS)
+        names = [line.split("\t")[0] for line in listed.stdout.decode().splitlines()]
+        check(listed.returncode == 0 and names == ["default", "islands", "pass"],
+              "--list-missions: status %d, %r" % (listed.returncode, listed.stdout))
+        save = os.path.join(installation.root, "save.replay")
+        with open(save, "w") as file:
+            file.write("dunmarch replay 1\n")
+        for arguments, status, said in ((["--mission", "atlantis"], 1, "no such mission: atlantis"),
+                                        (["--mission", "../pass"], 2, "--mission takes"),
+                                        (["--difficulty", "hard"], 2, "--difficulty goes with --mission"),
+                                        (["--mission", "pass", "--difficulty", "brutal"], 2, "--difficulty takes"),
+                                        (["--continue", save], 1, "no mission was played here yet"),
+                                        (["--continue", save, "--record", save], 2, "--continue goes with")):
+            refused = subprocess.run([launcher, *arguments], capture_output=True, env=env, timeout=harness.WAIT_SECONDS)
+            check(refused.returncode == status and said in refused.stderr.decode(),
+                  "%r: status %d, %r" % (arguments, refused.returncode, refused.stderr))
+        missions = os.path.join(installation.prefix, "share", "dunmarch", "data", "missions")
+        folder = os.path.join(xdg, "dunmarch", "play")
+        display = VirtualDisplay()
+        game = None
+        try:
+            game = Game(installation.options, display, env=installation.env(display.env(), xdg),
+                        arguments=("--mission", "pass", "--difficulty", "hard"))
+            game.find_window()
+            game.wait_first_picture()
+            check(filecmp.cmp(os.path.join(folder, "data", "map.gem"), os.path.join(missions, "pass.gem"),
+                              shallow=False), "the game does not play the mission's map")
+            with open(os.path.join(folder, "data", "mission.dat")) as mission:
+                check('difficulty = "hard"' in mission.read(), "the difficulty is not written into the mission")
+            game.focus()
+            game.key("space", "F2")
+            game.wait_output("Game saved to save.replay\n")
+            game.key("q")
+            check(game.wait_exit() == 0, "q ends the mission with status 0")
+        finally:
+            if game:
+                game.close()
+            display.close()
+        # The save goes on in the play folder the mission left.
+        display = VirtualDisplay()
+        game = None
+        try:
+            game = Game(installation.options, display, env=installation.env(display.env(), xdg),
+                        arguments=("--continue", os.path.join(folder, "save.replay")))
+            game.find_window()
+            game.wait_first_picture()
+            check("Cannot go on" not in game.output(), "the save was refused: %r" % game.output())
+            game.focus()
+            game.key("q")
+            check(game.wait_exit() == 0, "q ends the continued mission with status 0")
+        finally:
+            if game:
+                game.close()
+            display.close()
+
+
 CASES = [
     installed_game_runs_in_the_players_folder,
     launcher_records_and_replays,
@@ -621,6 +686,7 @@ CASES = [
     launcher_lists_and_plays_its_shipped_maps,
     launcher_takes_relative_maps_and_data_folders_from_where_it_was_started,
     launcher_plays_a_replay_on_the_map_and_data_it_was_recorded_with,
+    launcher_lists_plays_and_continues_its_shipped_missions,
 ]
 
 if __name__ == "__main__":

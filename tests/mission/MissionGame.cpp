@@ -38,6 +38,8 @@ constexpr int kTile = 32;
 constexpr int kViewMargin = 1;
 /// Turns the bot leaves a unit alone after ordering it.
 constexpr int kOrderRest = 40;
+/// Turns after which the bot stops a unit whose order has not ended.
+constexpr int kGiveUpTurns = 400;
 
 struct Options
 {
@@ -162,11 +164,15 @@ private:
         }
         if (gathering) return false;
         // A unit under way with an enemy in range is stopped, so that it
-        // fights back instead of walking on past it.
+        // fights back instead of walking on past it, and so is one whose
+        // order has lasted too long (waiting for a tile that stays taken).
         for (std::size_t i = 0; i < slots; ++i) {
             CUnit* unit = g_world->GetUnit(int(i));
-            if (!Mine(int(i)) || FightsBack(*unit) || mission.NearestEnemyInRange(int(i)) < 0) continue;
+            if (!Mine(int(i)) || FightsBack(*unit)) continue;
+            const bool stuck = mission.Turn() - (rest[i] - kOrderRest) > kGiveUpTurns;
+            if (!stuck && mission.NearestEnemyInRange(int(i)) < 0) continue;
             task = Task{int(i), -1, ORDER_STOP, {-1, -1}};
+            rest[i] = mission.Turn() + kOrderRest;
             return true;
         }
         for (std::size_t i = 0; i < slots; ++i) {
@@ -333,6 +339,16 @@ int main(int argc, char** argv)
     }
     const std::string folder = AssembleFolder(options);
     if (folder.empty()) return 2;
+    // Removed on every way out, a refused save's included.
+    const struct FolderRemover
+    {
+        std::string path;
+        ~FolderRemover()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } remover{folder};
     const auto absolute = [](const std::string& path) {
         return path.empty() ? path : std::filesystem::absolute(path).string();
     };
@@ -391,7 +407,6 @@ int main(int argc, char** argv)
         recorder.Poll(last);
         recorder.Close();
     }
-    std::filesystem::remove_all(folder);
     const std::string result = mission->ResultLine();
     std::printf("mission_game: %s after %ld turns of the loop, digest %s\n", result.empty() ? "no result" : result.c_str(),
                 turn, DigestText(StateDigest()).c_str());

@@ -361,6 +361,19 @@ TEST(ComputerPlayerTest, sends_a_wave_once_its_pace_allows_keeps_its_guard_and_p
     EXPECT_EQ(digests[0], digests[1]);
 }
 
+TEST(ComputerPlayerTest, moves_a_unit_just_made_off_its_spawn_tile_so_that_production_goes_on)
+{
+    std::string text = MissionText("unitcount = 1\nobjectivecount = 1\n", Unit(0, 0, 0, 0) + kDestroy);
+    text.insert(text.find("[unit0]"), "productioncount = 1\nproduction = [ 10 1 0 4 2 ]\nwave = [ 5 5 5 ]\n");
+    MissionWorld game(text);
+    game.mission->AddSidePlayer(std::make_unique<CComputerPlayer>(1, game.file.seed, game.file.difficulty));
+    for (int turn = 1; turn <= 4; ++turn) game.Turn();
+    ASSERT_EQ(EnemiesAlive(game), 1);
+    EXPECT_EQ(game.U(game.OccupantAt(10, 1)).order, ORDER_MOVE) << "sent off in the turn it was made";
+    for (int turn = 5; turn <= 80; ++turn) game.Turn();
+    EXPECT_EQ(EnemiesAlive(game), 2) << "the spawn tile came free for the second";
+}
+
 TEST(ComputerPlayerTest, hard_goes_for_the_unit_the_player_must_keep)
 {
     std::string text = WaveMission("hard");
