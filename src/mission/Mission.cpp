@@ -132,6 +132,7 @@ void CMission::Start()
         met[i] = file.objectives[i].kind == ObjectiveKind::keep;
     }
     phase = file.briefing.empty() ? MissionPhase::playing : MissionPhase::briefing;
+    briefingTold = false;
 }
 
 void CMission::BeginPlay()
@@ -212,6 +213,12 @@ std::int32_t CMission::Destroyed(int side) const
 
 void CMission::EndTurn()
 {
+    // The briefing's cue on its first turn on screen, once the start-up has
+    // opened what listens.
+    if (phase == MissionPhase::briefing && !briefingTold) {
+        world.Report(GameEventKind::briefing, kNoSubject, kNoSubject, kNoSubject);
+        briefingTold = true;
+    }
     if (phase != MissionPhase::playing) return;
     ++turn;
     NoteDeaths();
@@ -350,6 +357,8 @@ void CMission::Finish(MissionPhase result)
     phase = result;
     std::printf("%s\n", ResultLine().c_str());
     std::fflush(stdout);
+    world.Report(result == MissionPhase::victory ? GameEventKind::victory : GameEventKind::defeat, kNoSubject,
+                 kNoSubject, kNoSubject);
 }
 
 std::string CMission::ResultLine() const

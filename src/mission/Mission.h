@@ -124,4 +124,5 @@ private:
     std::vector<bool> met;                             ///< by objective
     std::vector<std::int32_t> losses;                  ///< by side: units that died
     std::array<std::int32_t, kReinforcementTypes> reinforcements;  ///< left to the player
+    bool briefingTold = false;  ///< the briefing's cue went to the world's listener; no state of the game
 };

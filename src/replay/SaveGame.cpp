@@ -56,7 +56,8 @@ std::optional<std::string> CSavingEvents::Continue(const char* path)
     }
     if (!save.end) return std::string("the save ") + path + " has no end line";
     if (const auto differing = DataDifference(save, DigestDataFiles())) {
-        return "the save was made with other data: " + *differing + " differs";
+        if (differing->unreadable) return "the save was made with " + differing->name + ", which cannot be read here";
+        return "the save was made with other data: " + differing->name + " differs";
     }
     CReplayEvents events(save);
     while (!events.Finished()) RunHeadlessTurn(events);

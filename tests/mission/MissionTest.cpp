@@ -12,6 +12,7 @@
 #include "ai/ComputerPlayer.h"
 #include "defs/Digest.h"
 #include "support/CaseName.h"
+#include "support/RecordingSink.h"
 #include "support/TestWorld.h"
 #include "units/Orders.h"
 
@@ -222,6 +223,23 @@ TEST(MissionRulesTest, difficulty_sets_the_pace_of_production)
         }
         EXPECT_EQ(spawnedAt, firstSpawn) << difficulty;
     }
+}
+
+TEST(MissionRulesTest, the_briefing_is_told_once_on_screen_and_the_result_when_it_comes)
+{
+    MissionWorld game(MissionText("briefing = \"Hold on\"\nunitcount = 2\nobjectivecount = 1\n", Unit(0, 0, 0, 0) + Unit(1, 11, 5, 1) +
+                                                             Objective(0, "kind = \"survive\"\nturns = 3\n")));
+    CRecordingSink sink;
+    game.world.events = &sink;
+    game.Turn();
+    game.Turn();
+    const Heard briefing{GameEventKind::briefing, kNoSubject, kNoSubject, kNoSubject};
+    EXPECT_EQ(sink.heard, std::vector<Heard>{briefing});
+    game.mission->BeginPlay();
+    for (int turn = 0; turn < 5; ++turn) game.Turn();
+    ASSERT_EQ(game.mission->Phase(), MissionPhase::victory);
+    EXPECT_EQ(sink.heard, (std::vector<Heard>{briefing, {GameEventKind::victory, kNoSubject, kNoSubject, kNoSubject}}));
+    game.world.events = nullptr;
 }
 
 struct ResultCase

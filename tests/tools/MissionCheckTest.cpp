@@ -83,6 +83,8 @@ TEST(MissionDataCheckTest, TheDataFoldersMissionFileIsChecked)
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(DUNMARCH_RUN_DIR) / "data")) {
         if (entry.is_regular_file()) fs::copy_file(entry.path(), folder.File("data/" + entry.path().filename().string()));
     }
+    // The data's sounds too, which the checker opens.
+    fs::copy(fs::path(DUNMARCH_RUN_DIR) / "data" / "sounds", folder.File("data/sounds"), fs::copy_options::recursive);
     EXPECT_FALSE(CheckData(folder.Path()).HasError()) << "no mission: nothing to check";
     // The fixture's boats stand on the default map's land.
     folder.Write("data/mission.dat", std::string(kMission).replace(kMission.find("tile = [ 7 3 ]"), 14, "tile = [ 1 2 ]"));
