@@ -7,6 +7,7 @@
 
 #include "ui/GameScreenFixture.h"
 #include "ui/GroupControl.h"
+#include "units/GroupMoves.h"
 
 namespace {
 
@@ -160,6 +161,8 @@ TEST_F(GroupControlTest, OrdersReachEveryUnitAndAMoveSpreadsThem)
     input->pendingOrder = ORDER_MOVE;
 
     ClickTile(6, 6);
+    // The routes are planned in the turn's group step.
+    GroupMoveStep(*world);
     std::vector<std::pair<int, int>> goals;
     for (const int tank : tanks) {
         EXPECT_EQ(Unit(tank).order, ORDER_MOVE);
