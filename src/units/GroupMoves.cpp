@@ -1,5 +1,5 @@
-// Group moves under way: keeping them, and the turn's look at the members
-// that wait.
+// Group moves under way: keeping them, the turn's route plans for the
+// members still queued, and the turn's look at the members that wait.
 #include "units/GroupMoves.h"
 
 #include <algorithm>

@@ -1,6 +1,8 @@
 // Group moves under way: the units a move order sent to one tile together,
-// so that one that waits too long behind friends who have stopped on their
-// tiles is sent to the nearest tile it can still reach instead.
+// so that their routes are planned a few a turn instead of all in the
+// order's turn, and so that one that waits too long behind friends who have
+// stopped on their tiles is sent to the nearest tile it can still reach
+// instead.
 #pragma once
 
 #include <cstdint>
