@@ -99,7 +99,9 @@ void BM_AssignGroupGoals(benchmark::State& state)
 
 /// The move order given to the group as the playfield gives it, then the
 /// turns of the unit step and the group moves' step, as the main loop
-/// runs them, until every tank has stopped.
+/// runs them, until every tank has stopped and the group's move is over.
+/// The order's turn is the order and that turn's two steps, timed
+/// together; it counts among the turns.
 void BM_GroupMoveTurns(benchmark::State& state)
 {
     double worstMs = 0.0;
@@ -117,18 +119,20 @@ void BM_GroupMoveTurns(benchmark::State& state)
         CWorld& world = map->world;
         CWorld* const saved = g_world;
         g_world = &world;
-        const auto ordered = std::chrono::steady_clock::now();
-        StartGroupMove(world, map->group, map->goalX, map->goalY);
-        orderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ordered).count();
         auto underWay = [&world] {
-            return std::any_of(world.units.begin(), world.units.end(),
+            return !world.groupMoves.empty() ||
+                   std::any_of(world.units.begin(), world.units.end(),
                                [](const CUnit& unit) { return unit.typeIndex >= 0 && unit.order != ORDER_NONE; });
         };
-        for (turns = 0; turns < kTurnLimit && underWay(); ++turns) {
+        worstMs = 0.0;
+        totalMs = 0.0;
+        for (turns = 0; turns < kTurnLimit && (turns == 0 || underWay()); ++turns) {
             const auto start = std::chrono::steady_clock::now();
+            if (turns == 0) StartGroupMove(world, map->group, map->goalX, map->goalY);
             UnitStep();
             GroupMoveStep(world);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (turns == 0) orderMs = ms;
             worstMs = std::max(worstMs, ms);
             totalMs += ms;
         }

@@ -83,6 +83,13 @@ SoundSettings SoundSettingsFromEnvironment()
     return settings;
 }
 
+CSoundSystem::~CSoundSystem()
+{
+    for (LoadedSound& sound : sounds) {
+        if (sound.chunk) Mix_FreeChunk(sound.chunk);
+    }
+}
+
 bool CSoundSystem::Open(const CSoundBank& soundBank, const CTileMap* map, SoundSettings chosen)
 {
     bank = soundBank;

@@ -36,6 +36,12 @@ constexpr int kVoices = 6;
 class CSoundSystem final : public CGameEventSink
 {
 public:
+    CSoundSystem() = default;
+    /// Frees every sound it loaded; the mixer may be closed already.
+    ~CSoundSystem() override;
+    CSoundSystem(const CSoundSystem&) = delete;
+    CSoundSystem& operator=(const CSoundSystem&) = delete;
+
     /// Opens the mixer and loads every sound bank names. False (and one line
     /// on standard error) when no device could be opened.
     bool Open(const CSoundBank& bank, const CTileMap* view, SoundSettings settings);

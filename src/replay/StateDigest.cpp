@@ -81,6 +81,12 @@ void AddGroupControl(CDigest& digest, const CInputState& input, const CWorld* wo
             AddUnitList(digest, move.waited);
             digest.AddI32(move.goalX);
             digest.AddI32(move.goalY);
+            digest.AddU32(std::uint32_t(move.queued.size()));
+            for (const QueuedMember& queued : move.queued) {
+                digest.AddI32(queued.unit);
+                digest.AddI32(queued.goalX);
+                digest.AddI32(queued.goalY);
+            }
         }
     }
     AddUnitList(digest, input.alsoSelected);

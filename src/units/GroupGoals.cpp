@@ -112,9 +112,14 @@ struct Turn
 
 }  // namespace
 
-std::vector<TileXY> AssignGroupGoals(CWorld& world, std::span<const int> members, int goalX, int goalY)
+std::vector<TileXY> AssignGroupGoals(CWorld& world, std::span<const int> members, int goalX, int goalY,
+                                     std::vector<std::size_t>* line)
 {
     std::vector<TileXY> goals(members.size(), TileXY{goalX, goalY});
+    if (line) {
+        line->resize(members.size());
+        for (std::size_t slot = 0; slot < members.size(); ++slot) (*line)[slot] = slot;
+    }
     const CTileMap* map = world.tileMap;
     if (members.size() < 2 || !map || !map->cells || !map->Contains(goalX, goalY)) return goals;
 
@@ -144,6 +149,17 @@ std::vector<TileXY> AssignGroupGoals(CWorld& world, std::span<const int> members
         if (a.distance != b.distance) return a.distance < b.distance;
         return members[a.slot] < members[b.slot];
     });
+    if (line) {
+        std::vector<std::uint8_t> lined(members.size(), 0);
+        line->clear();
+        for (const Turn& turn : turns) {
+            line->push_back(turn.slot);
+            lined[turn.slot] = 1;
+        }
+        for (std::size_t slot = 0; slot < members.size(); ++slot) {
+            if (!lined[slot]) line->push_back(slot);
+        }
+    }
 
     std::vector<std::uint8_t> member(world.units.size(), 0);
     for (const int index : members) {

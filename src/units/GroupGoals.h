@@ -2,6 +2,7 @@
 // arrives as a block instead of queueing behind the one that got the tile.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -21,5 +22,9 @@ class CWorld;
 /// tile; the others, in line, each take the first tile of their type's
 /// order that no earlier member took and that no unit outside the group
 /// stands on. A member whose type finds no such tile gets the goal tile,
-/// and its order is then what a single unit's would be.
-std::vector<TileXY> AssignGroupGoals(CWorld& world, std::span<const int> members, int goalX, int goalY);
+/// and its order is then what a single unit's would be. When line is
+/// given, it is filled with every position in members, in that line, the
+/// members that have no place in it (not on the map) last in the order
+/// given.
+std::vector<TileXY> AssignGroupGoals(CWorld& world, std::span<const int> members, int goalX, int goalY,
+                                     std::vector<std::size_t>* line = nullptr);

@@ -1,5 +1,5 @@
-// Group moves under way: keeping them, and the turn's look at the members
-// that wait.
+// Group moves under way: keeping them, the turn's route plans for the
+// members still queued, and the turn's look at the members that wait.
 #include "units/GroupMoves.h"
 
 #include <algorithm>
@@ -36,6 +36,9 @@ TileXY NearestReachable(CWorld& world, const GroupMove& move, const CUnit& walke
             bound[cellOf(member->goalX, member->goalY)] = 1;
         }
     }
+    for (const QueuedMember& queued : move.queued) {
+        if (map.Contains(queued.goalX, queued.goalY)) bound[cellOf(queued.goalX, queued.goalY)] = 1;
+    }
     auto passable = [&](int x, int y) {
         const MapCell* cell = map.CellAt(x, y);
         if (!cell || !type || type->TerrainFactor(cell->terrain) == kImpassable) return false;
@@ -69,41 +72,72 @@ TileXY NearestReachable(CWorld& world, const GroupMove& move, const CUnit& walke
     return best;
 }
 
+/// Gives queued members their move orders while the turn's route searches
+/// last; plans counts the searches made so far.
+void PlanQueued(CWorld& world, GroupMove& move, int& plans)
+{
+    std::size_t next = 0;
+    for (; next < move.queued.size(); ++next) {
+        const QueuedMember& queued = move.queued[next];
+        CUnit* unit = world.GetUnit(queued.unit);
+        if (!unit) continue;
+        const bool search = unit->tileX != queued.goalX || unit->tileY != queued.goalY;
+        if (search && plans >= kGroupPlansPerTurn) break;
+        if (search) ++plans;
+        unit->GiveOrder(ORDER_MOVE, queued.goalX, queued.goalY);
+        if (unit->order != ORDER_MOVE) continue;
+        const auto at = std::lower_bound(move.members.begin(), move.members.end(), unit->index);
+        move.waited.insert(move.waited.begin() + (at - move.members.begin()), 0);
+        move.members.insert(at, unit->index);
+    }
+    move.queued.erase(move.queued.begin(), move.queued.begin() + std::ptrdiff_t(next));
+}
+
+bool Finished(const GroupMove& move) { return move.members.empty() && move.queued.empty(); }
+
 }  // namespace
 
 void StartGroupMove(CWorld& world, std::span<const int> members, int goalX, int goalY)
 {
     LeaveGroupMoves(world, members);
-    const std::vector<TileXY> goals = AssignGroupGoals(world, members, goalX, goalY);
-    GroupMove move{{}, {}, goalX, goalY};
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        CUnit* unit = world.GetUnit(members[i]);
-        if (!unit) continue;
-        unit->GiveOrder(ORDER_MOVE, goals[i].x, goals[i].y);
-        if (unit->order == ORDER_MOVE) move.members.push_back(unit->index);
+    if (members.size() < 2) {
+        for (const int index : members) {
+            if (CUnit* unit = world.GetUnit(index)) unit->GiveOrder(ORDER_MOVE, goalX, goalY);
+        }
+        return;
     }
-    if (members.size() < 2 || move.members.empty()) return;
-    std::sort(move.members.begin(), move.members.end());
-    move.waited.assign(move.members.size(), 0);
-    world.groupMoves.push_back(std::move(move));
+    std::vector<std::size_t> line;
+    const std::vector<TileXY> goals = AssignGroupGoals(world, members, goalX, goalY, &line);
+    GroupMove move{{}, {}, goalX, goalY, {}};
+    for (const std::size_t slot : line) {
+        CUnit* unit = world.GetUnit(members[slot]);
+        if (!unit) continue;
+        unit->GiveOrder(ORDER_NONE, goalX, goalY);
+        move.queued.push_back(QueuedMember{unit->index, goals[slot].x, goals[slot].y});
+    }
+    if (!move.queued.empty()) world.groupMoves.push_back(std::move(move));
 }
 
 void LeaveGroupMoves(CWorld& world, std::span<const int> units)
 {
+    auto leaving = [units](int index) { return std::find(units.begin(), units.end(), index) != units.end(); };
     for (GroupMove& move : world.groupMoves) {
         for (std::size_t i = move.members.size(); i-- > 0;) {
-            if (std::find(units.begin(), units.end(), move.members[i]) == units.end()) continue;
+            if (!leaving(move.members[i])) continue;
             move.members.erase(move.members.begin() + std::ptrdiff_t(i));
             move.waited.erase(move.waited.begin() + std::ptrdiff_t(i));
         }
+        std::erase_if(move.queued, [&leaving](const QueuedMember& queued) { return leaving(queued.unit); });
     }
-    std::erase_if(world.groupMoves, [](const GroupMove& move) { return move.members.empty(); });
+    std::erase_if(world.groupMoves, Finished);
 }
 
 void GroupMoveStep(CWorld& world)
 {
     if (!world.tileMap || !world.tileMap->cells) return;
+    int plans = 0;
     for (GroupMove& move : world.groupMoves) {
+        PlanQueued(world, move, plans);
         for (std::size_t i = move.members.size(); i-- > 0;) {
             CUnit* unit = world.GetUnit(move.members[i]);
             if (!unit || unit->order != ORDER_MOVE) {
@@ -120,5 +154,5 @@ void GroupMoveStep(CWorld& world)
             unit->GiveOrder(ORDER_MOVE, tile.x, tile.y);
         }
     }
-    std::erase_if(world.groupMoves, [](const GroupMove& move) { return move.members.empty(); });
+    std::erase_if(world.groupMoves, Finished);
 }

@@ -2,6 +2,7 @@
 // anything that decides the next turns gives another.
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ const Change kGroupChanges[] = {
     {"shift held", [](DigestGame& g) { g.input.shiftHeld = true; }},
     {"control held", [](DigestGame& g) { g.input.ctrlHeld = true; }},
     {"a press on the map", [](DigestGame& g) { g.input.pressX = g.input.pressY = 7; }},
-    {"a group move under way", [](DigestGame& g) { g.test.world.groupMoves.push_back(GroupMove{{0, 1}, {0, 0}, 5, 0}); }},
+    {"a group move under way", [](DigestGame& g) { g.test.world.groupMoves.push_back(GroupMove{{0, 1}, {0, 0}, 5, 0, {}}); }},
 };
 
 class StateDigestGroupTest : public ::testing::TestWithParam<Change>
@@ -114,6 +115,24 @@ TEST(StateDigestTest, AMinimapDragCountsOnlyWhenTheMinimapShowsTheWholeMap)
     const std::uint64_t resting = StateDigest();
     minimap.dragging = true;
     EXPECT_NE(StateDigest(), resting);
+}
+
+TEST(StateDigestQueueTest, AGroupMovesQueueIsInTheDigest)
+{
+    DigestGame game;
+    game.input.groupControl = true;
+    game.test.world.groupMoves.push_back(GroupMove{{0}, {0}, 5, 0, {{1, 4, 0}}});
+    const std::uint64_t before = StateDigest();
+    QueuedMember& queued = game.test.world.groupMoves[0].queued[0];
+    const std::pair<const char*, std::int32_t QueuedMember::*> fields[] = {
+        {"unit", &QueuedMember::unit}, {"goalX", &QueuedMember::goalX}, {"goalY", &QueuedMember::goalY}};
+    for (const auto& [name, field] : fields) {
+        ++(queued.*field);
+        EXPECT_NE(StateDigest(), before) << "the queued member's " << name;
+        --(queued.*field);
+    }
+    game.test.world.groupMoves[0].queued.push_back(QueuedMember{2, 4, 1});
+    EXPECT_NE(StateDigest(), before) << "a second queued member";
 }
 
 }  // namespace

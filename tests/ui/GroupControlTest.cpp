@@ -10,6 +10,7 @@
 #include "support/TestWorld.h"
 #include "ui/GameScreenFixture.h"
 #include "ui/GroupControl.h"
+#include "units/GroupMoves.h"
 #include "units/Orders.h"
 
 namespace {
@@ -164,6 +165,8 @@ TEST_F(GroupControlTest, OrdersReachEveryUnitAndAMoveSpreadsThem)
     input->pendingOrder = ORDER_MOVE;
 
     ClickTile(6, 6);
+    // The routes are planned in the turn's group step.
+    GroupMoveStep(*world);
     std::vector<std::pair<int, int>> goals;
     for (const int tank : tanks) {
         EXPECT_EQ(Unit(tank).order, ORDER_MOVE);
