@@ -62,7 +62,11 @@ bool StartMissionScreen()
 void ResetGame()
 {
     PlayedMission()->Start();
+    // The data's switch of group control stays as the screen read it.
+    const bool groupControl = g_input->groupControl;
     *g_input = CInputState();
+    g_input->groupControl = groupControl;
+    g_world->groupMoves.clear();
     g_world->tileMap->scrollX = 0;
     g_world->tileMap->scrollY = 0;
 }
