@@ -5,8 +5,6 @@
 // and worst per turn are reported beside the whole turn's mean.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -15,12 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchDisplay.h"
 #include "ai/ComputerPlayer.h"
-#include "app/MainLoop.h"
 #include "gfx/TileMap.h"
 #include "mission/Mission.h"
 #include "support/TestWorld.h"
-#include "ui/GameGlobals.h"
 #include "ui/ScreenBuilder.h"
 
 namespace {
@@ -37,17 +34,6 @@ struct MissionGame
     CMission* mission = nullptr;  ///< owned by the world
 };
 
-bool StartVideo()
-{
-    static const bool started = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (chdir(DUNMARCH_RUN_DIR) != 0) return false;
-        if (!g_screen) g_screen = InitVideo();
-        return g_screen != nullptr;
-    }();
-    return started;
-}
-
 bool Begin(MissionGame& game, const std::string& text)
 {
     std::vector<MissionError> errors;
@@ -61,7 +47,7 @@ bool Begin(MissionGame& game, const std::string& text)
 std::unique_ptr<MissionGame> ShippedMission(const std::string& name)
 {
     auto game = std::make_unique<MissionGame>();
-    if (!StartVideo()) return nullptr;
+    if (!OpenBenchDisplay()) return nullptr;
     game->world.LoadWorldDefs(kWorldFile);
     game->world.tileMap->Load(kTileSheet, kFirstTile, kLastTile, kTilePixels, kTilePixels, false);
     if (!game->world.tileMap->LoadMap(("data/missions/" + name + ".gem").c_str())) return nullptr;
