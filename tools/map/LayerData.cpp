@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 #include "map/MapError.h"
 
@@ -150,11 +153,19 @@ template bool ParseWhole<std::uint32_t>(std::string_view, std::uint32_t&);
 
 bool ParseReal(std::string_view text, double& out)
 {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    double value = 0;
-    const auto result = std::from_chars(text.data(), end, value);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return false;
+    // The plain decimal form alone: a sign only as a minus, no blanks, no
+    // hexadecimal. strtod reads it, since the browser build's library has no
+    // from_chars for doubles; the game never changes the C locale it reads in.
+    const std::string_view digits = text.substr(text.starts_with('-') ? 1 : 0);
+    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.')) {
+        return false;
+    }
+    if (digits.size() > 1 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || errno == ERANGE || !std::isfinite(value)) return false;
     out = value;
     return true;
 }
