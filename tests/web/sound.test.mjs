@@ -69,7 +69,7 @@ function ScriptedClick(game, { x, y }) {
 }
 
 const AudioState = (game) => game.page.evaluate(() => ({
-  context: window.SDL?.audioContext?.state ?? 'none',
+  context: window.currentGame?.SDL?.audioContext?.state ?? 'none',
   starts: window.soundStarts,
 }));
 

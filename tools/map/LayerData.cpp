@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 #include "map/MapError.h"
 
@@ -148,13 +151,20 @@ bool ParseWhole(std::string_view text, T& out)
 template bool ParseWhole<int>(std::string_view, int&);
 template bool ParseWhole<std::uint32_t>(std::string_view, std::uint32_t&);
 
+// strtod in the C locale (the tools never set another), since the libc++ of
+// the browser build has no from_chars for doubles. What from_chars would
+// refuse is refused first: leading blanks, a plus sign and hexadecimal.
 bool ParseReal(std::string_view text, double& out)
 {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    double value = 0;
-    const auto result = std::from_chars(text.data(), end, value);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return false;
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) || text.front() == '+' ||
+        text.find_first_of("xX") != std::string_view::npos) {
+        return false;
+    }
+    const std::string whole(text);
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(whole.c_str(), &end);
+    if (errno != 0 || end != whole.c_str() + whole.size() || !std::isfinite(value)) return false;
     out = value;
     return true;
 }
