@@ -36,6 +36,9 @@ const gameCode = new Promise((resolve, reject) => {
 // unpacked once for all the games of the page. A server that sends the
 // file with Content-Encoding: gzip has unpacked it already.
 const packedData = FetchPacked('index.data.gz');
+// The game's WebAssembly, gzipped by the build the same way (it shrinks to a
+// third), and compiled once for all the games of the page.
+const gameWasm = FetchPacked('index.wasm.gz').then((bytes) => WebAssembly.compile(bytes));
 function FetchPacked(name) {
   return fetch(name).then((response) => {
     if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
@@ -259,8 +262,9 @@ async function Play(entry, level) {
   body.dataset.state = 'loading';
   status.textContent = 'Loading\u2026';
   let data;
+  let wasm;
   try {
-    [data] = await Promise.all([packedData, gameCode]);
+    [data, wasm] = await Promise.all([packedData, gameWasm, gameCode]);
   } catch (error) {
     ShowStart(`The game's data could not be loaded: ${error.message}`);
     return;
@@ -280,6 +284,11 @@ async function Play(entry, level) {
     canvas,
     // Every instance unpacks the data into a file system of its own.
     getPreloadedPackage: () => data.slice(0),
+    instantiateWasm: (imports, receive) => {
+      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm))
+        .catch((error) => EndGame(module, entry, `The game could not be started: ${error.message}`));
+      return {};
+    },
     noInitialRun: true,
     // Before the C runtime starts, which reads the environment once.
     preRun: [() => {
