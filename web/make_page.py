@@ -64,10 +64,36 @@ def map_entry(name, path, data):
     return entry
 
 
+# The difficulty key's values, as the game takes them, easiest first.
+DIFFICULTIES = ["easy", "normal", "hard"]
+# A key of a section with its value in double quotes.
+QUOTED = re.compile(r'^([a-z]+) = "(.*)"$')
+
+
+def mission_entry(name, path, data):
+    """A mission of the start screen: its name, its title and briefing (the
+    briefing's lines split where the game splits them, at "|"), its file
+    and the map file beside it."""
+    keys = {}
+    section = None
+    with open(path, encoding="latin-1") as file:
+        for line in file:
+            line = line.strip()
+            if line.startswith("["):
+                section = line
+            elif section == "[mission]" and (quoted := QUOTED.match(line)):
+                keys.setdefault(quoted.group(1), quoted.group(2))
+    relative = "/data/" + os.path.relpath(path, data)
+    return {"kind": "mission", "name": name, "title": keys.get("title", name),
+            "briefing": keys["briefing"].split("|") if keys.get("briefing") else [],
+            "file": relative, "map": relative[:-len(".mission")] + ".gem", "difficulties": DIFFICULTIES}
+
+
 def entries(data):
     """What the start screen offers, the default map first: every map file of
-    data/maps named as --map NAME takes it. An entry's kind says what it is,
-    so that other kinds of entry can join the list."""
+    data/maps named as --map NAME takes it, then every mission of
+    data/missions named as --mission NAME takes it, with its map beside it.
+    An entry's kind says what it is."""
     found = [map_entry("default", os.path.join(data, "map.gem"), data)]
     maps = os.path.join(data, "maps")
     if os.path.isdir(maps):
@@ -75,6 +101,13 @@ def entries(data):
             name, extension = os.path.splitext(file)
             if extension == ".gem" and NAME.match(name) and name != "default":
                 found.append(map_entry(name, os.path.join(maps, file), data))
+    missions = os.path.join(data, "missions")
+    if os.path.isdir(missions):
+        for file in sorted(os.listdir(missions)):
+            name, extension = os.path.splitext(file)
+            if (extension == ".mission" and NAME.match(name)
+                    and os.path.isfile(os.path.join(missions, name + ".gem"))):
+                found.append(mission_entry(name, os.path.join(missions, file), data))
     return found
 
 

@@ -17,6 +17,9 @@ const choice = document.getElementById('choice');
 const about = document.getElementById('about');
 const download = document.getElementById('download');
 const fullscreen = document.getElementById('fullscreen');
+const sound = document.getElementById('sound');
+const difficulty = document.getElementById('difficulty');
+const briefing = document.getElementById('briefing');
 const report = document.getElementById('report');
 
 // The compiled game, which emscripten's script loads without holding up
@@ -33,6 +36,9 @@ const gameCode = new Promise((resolve, reject) => {
 // unpacked once for all the games of the page. A server that sends the
 // file with Content-Encoding: gzip has unpacked it already.
 const packedData = FetchPacked('index.data.gz');
+// The game's WebAssembly, gzipped by the build the same way (it shrinks to a
+// third), and compiled once for all the games of the page.
+const gameWasm = FetchPacked('index.wasm.gz').then((bytes) => WebAssembly.compile(bytes));
 function FetchPacked(name) {
   return fetch(name).then((response) => {
     if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
@@ -94,6 +100,54 @@ OnClick(fullscreen, () => {
   change.catch((error) => console.warn(`Fullscreen refused: ${error.message}`));
 });
 
+// The sound's choice, kept for the next visits: a game starts with its
+// sound off (DUNMARCH_MUTE=1) when the player turned it off here. In a game,
+// F7 turns the game's sound off and on as ever, and the button is kept in
+// step with it: the button hands the game an F7 of its own, and an F7 the
+// player presses turns the button too.
+const SOUND_KEY = 'dunmarch.sound';
+const F7 = 118;
+function SoundOn() {
+  try {
+    return localStorage.getItem(SOUND_KEY) !== 'off';
+  } catch {
+    return true;  // storage refused (a private window): sound on, as the game starts
+  }
+}
+function ShowSound(on) {
+  const what = on ? 'Turn the sound off' : 'Turn the sound on';
+  sound.title = what;
+  sound.ariaLabel = what;
+  sound.textContent = on ? '\u{1F50A}' : '\u{1F507}';
+  body.dataset.sound = on ? 'on' : 'off';
+}
+function KeepSound(on) {
+  try {
+    localStorage.setItem(SOUND_KEY, on ? 'on' : 'off');
+  } catch (error) {
+    console.warn(`The sound's choice cannot be kept: ${error.message}`);
+  }
+  ShowSound(on);
+}
+ShowSound(SoundOn());
+OnClick(sound, () => {
+  KeepSound(!SoundOn());
+  for (const type of ['keydown', 'keyup']) window.currentGame?.SDL?.events.push({ type, keyCode: F7 });
+});
+window.addEventListener('keydown', (event) => {
+  if (event.keyCode === F7 && window.currentGame && !event.repeat) KeepSound(!SoundOn());
+});
+
+// The page's one audio context, which every game plays into. Browsers let
+// it run only from a gesture of the player on, so the Play click resumes
+// it; a game started by a link finds it suspended, and the game's first
+// click or key resumes it.
+let audio = null;
+function PageAudio() {
+  if (!audio && typeof AudioContext !== 'undefined') audio = new AudioContext();
+  return audio;
+}
+
 // The game being played: its instance.
 window.currentGame = null;
 
@@ -122,24 +176,52 @@ function FindEntry(kind, name) {
   return ENTRIES.find((entry) => entry.kind === kind && entry.name === name);
 }
 
+// The chosen entry's title (with a map's size), and a mission's briefing
+// and difficulty choice.
 function Describe(entry) {
   const size = entry.size ? ` (${entry.size[0]} x ${entry.size[1]} tiles)` : '';
-  return entry.title + size;
+  about.textContent = entry.title + size;
+  briefing.replaceChildren(...(entry.briefing ?? []).map((line) => Object.assign(document.createElement('p'),
+    { textContent: line })));
+  difficulty.parentElement.hidden = !entry.difficulties;
+  if (entry.difficulties) {
+    const kept = difficulty.value || 'normal';
+    difficulty.replaceChildren(...entry.difficulties.map((level) => new Option(level, level)));
+    difficulty.value = entry.difficulties.includes(kept) ? kept : entry.difficulties[0];
+  }
 }
 
+// Maps and missions in groups of their own, each entry a choice.
+const GROUPS = { map: 'Maps', mission: 'Missions' };
 for (const entry of ENTRIES) {
-  const option = new Option(`${entry.name}`, `${entry.kind}:${entry.name}`);
-  choice.add(option);
+  let group = [...choice.children].find((each) => each.dataset.kind === entry.kind);
+  if (!group) {
+    group = Object.assign(document.createElement('optgroup'), { label: GROUPS[entry.kind] ?? entry.kind });
+    group.dataset.kind = entry.kind;
+    choice.append(group);
+  }
+  group.append(new Option(entry.kind === 'mission' ? `${entry.name}: ${entry.title}` : entry.name,
+    `${entry.kind}:${entry.name}`));
 }
 function Chosen() {
-  return ENTRIES[choice.selectedIndex];
+  return ENTRIES.find((entry) => `${entry.kind}:${entry.name}` === choice.value);
 }
-choice.addEventListener('change', () => { about.textContent = Describe(Chosen()); });
+choice.addEventListener('change', () => Describe(Chosen()));
 
 function ShowStart(text) {
   message.textContent = text ?? '';
-  about.textContent = Describe(Chosen());
+  Describe(Chosen());
   body.dataset.state = body.classList.contains('ended') ? 'ended' : 'start';
+}
+
+// The mission file as the launcher writes it into the play folder: the
+// difficulty as the first key of its [mission] section, so that the
+// recording keeps it too.
+function WithDifficulty(bytes, level) {
+  const lines = new TextDecoder('latin1').decode(bytes).split('\n');
+  const at = lines.findIndex((line) => line.trim().split(/\s+/)[0] === '[mission]');
+  if (at >= 0) lines.splice(at + 1, 0, `difficulty = "${level}"`);
+  return Uint8Array.from(lines.join('\n'), (c) => c.charCodeAt(0));
 }
 
 // The replay of the game that has just ended, offered as a download.
@@ -168,18 +250,21 @@ function EndGame(module, entry, text) {
 }
 
 // Starts the entry in a new instance of the game, drawing into a new
-// canvas; the game's data/map.gem is the entry's map file, as the
-// launcher's --map makes it.
-async function Play(entry) {
+// canvas; the game's data/map.gem is the entry's map file, and a mission's
+// file its data/mission.dat with the difficulty level written in, as the
+// launcher's --map and --mission make them.
+async function Play(entry, level) {
   // The address then links to what is played, to share or to reload; a
   // map of the player's own has no link.
-  const link = entry.bytes ? '' : `?${new URLSearchParams({ [entry.kind]: entry.name })}`;
+  const asked = { [entry.kind]: entry.name, ...(entry.difficulties ? { difficulty: level } : {}) };
+  const link = entry.bytes ? '' : `?${new URLSearchParams(asked)}`;
   history.replaceState(null, '', location.pathname + link);
   body.dataset.state = 'loading';
   status.textContent = 'Loading\u2026';
   let data;
+  let wasm;
   try {
-    [data] = await Promise.all([packedData, gameCode]);
+    [data, wasm] = await Promise.all([packedData, gameWasm, gameCode]);
   } catch (error) {
     ShowStart(`The game's data could not be loaded: ${error.message}`);
     return;
@@ -199,16 +284,29 @@ async function Play(entry) {
     canvas,
     // Every instance unpacks the data into a file system of its own.
     getPreloadedPackage: () => data.slice(0),
+    instantiateWasm: (imports, receive) => {
+      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm))
+        .catch((error) => EndGame(module, entry, `The game could not be started: ${error.message}`));
+      return {};
+    },
     noInitialRun: true,
     // Before the C runtime starts, which reads the environment once.
-    preRun: [() => { module.ENV.DUNMARCH_RECORD = REPLAY_FILE; }],
+    preRun: [() => {
+      module.ENV.DUNMARCH_RECORD = REPLAY_FILE;
+      if (!SoundOn()) module.ENV.DUNMARCH_MUTE = '1';
+    }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => { if (text) status.textContent = text; },
     onRuntimeInitialized: () => {
       const { FS } = module;
       if (entry.bytes) FS.writeFile('/data/map.gem', entry.bytes);
-      else if (entry.file !== '/data/map.gem') FS.writeFile('/data/map.gem', FS.readFile(entry.file));
+      else if (entry.kind === 'mission') {
+        FS.writeFile('/data/map.gem', FS.readFile(entry.map));
+        FS.writeFile('/data/mission.dat', WithDifficulty(FS.readFile(entry.file), level));
+      } else if (entry.file !== '/data/map.gem') FS.writeFile('/data/map.gem', FS.readFile(entry.file));
+      const context = PageAudio();
+      if (context) module.SDL.audioContext = context;
       // The keys are the game's now, not a control's of the start screen.
       document.activeElement?.blur();
       body.dataset.state = 'running';
@@ -231,17 +329,28 @@ async function Play(entry) {
 
 OnClick(document.getElementById('play'), () => {
   report.textContent = '';
-  Play(Chosen());
+  // The click is the player's gesture that lets the page's audio run.
+  PageAudio()?.resume();
+  Play(Chosen(), difficulty.value);
 });
 
-// A link names what to play: ?map=NAME (or another kind of entry). A name
-// the page does not know shows the start screen, saying so.
-const asked = new URLSearchParams(location.search);
-const kind = ['map', 'mission'].find((name) => asked.has(name));
-const linked = kind && FindEntry(kind, asked.get(kind));
-if (linked) {
-  choice.selectedIndex = ENTRIES.indexOf(linked);
-  Play(linked);
-} else {
-  ShowStart(kind ? `There is no ${kind} named "${asked.get(kind)}" here: choose one below.` : '');
+// A link names what to play: ?map=NAME, or ?mission=NAME with
+// &difficulty=LEVEL (normal without it). A name or a level the page does
+// not know shows the start screen, saying so.
+function Linked(asked) {
+  const kind = ['map', 'mission'].find((name) => asked.has(name));
+  if (!kind) return { text: '' };
+  const entry = FindEntry(kind, asked.get(kind));
+  if (!entry) return { text: `There is no ${kind} named "${asked.get(kind)}" here: choose one below.` };
+  choice.value = `${kind}:${entry.name}`;
+  Describe(entry);
+  const level = asked.get('difficulty') ?? 'normal';
+  if (entry.difficulties && !entry.difficulties.includes(level)) {
+    return { text: `There is no difficulty "${level}": choose ${entry.difficulties.join(', ')} below.` };
+  }
+  if (entry.difficulties) difficulty.value = level;
+  return { entry, level };
 }
+const linked = Linked(new URLSearchParams(location.search));
+if (linked.entry) Play(linked.entry, linked.level);
+else ShowStart(linked.text);

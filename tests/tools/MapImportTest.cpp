@@ -14,6 +14,7 @@
 
 #include "check/Finding.h"
 #include "map/GameMap.h"
+#include "map/LayerData.h"
 #include "map/MapCommands.h"
 #include "map/MapError.h"
 #include "support/CaseName.h"
@@ -367,5 +368,27 @@ TEST_P(BrokenFileTest, GivesItsErrorAndWritesNoMap)
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenFileTest, ::testing::ValuesIn(kBroken),
                          [](const auto& info) { return CaseTestName(info.index, info.param.behaviour); });
+
+// An object's position or size as Tiled writes it: a plain decimal number,
+// fractions and exponents too, and nothing around it or beyond a double.
+TEST(RealAttributeTest, TakesWholeFiniteDecimalsOnly)
+{
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"32", 32.0},       {"-8.5", -8.5},      {".25", 0.25},        {"1e2", 100.0},   {"0", 0.0},
+        {"", std::nullopt}, {" 3", std::nullopt}, {"3 ", std::nullopt}, {"+3", std::nullopt},
+        {"0x10", std::nullopt}, {"3px", std::nullopt}, {"1e999", std::nullopt}, {"inf", std::nullopt},
+        {"nan", std::nullopt}, {"3.", 3.0}, {"-", std::nullopt}, {"-0x10", std::nullopt}, {"-1e400", std::nullopt},
+        {"1e", std::nullopt}, {"1,5", std::nullopt},
+    };
+    for (const auto& each : cases) {
+        double value = -1;
+        const bool read = ParseReal(each.text, value);
+        EXPECT_EQ(read, each.value.has_value()) << '"' << each.text << '"';
+        EXPECT_EQ(value, each.value.value_or(-1)) << '"' << each.text << '"' << " leaves the value alone when refused";
+    }
+}
 
 }  // namespace

@@ -13,7 +13,7 @@ import {
 } from './browser.mjs';
 import { Middle, ReadLayout, TANK_SPAWN, TileRect } from './layout.mjs';
 import {
-  CheckReplay, NATIVE_BUILD, NativeImport, PlayFolder, RenderMap, ShippedTiledMap, TiledJsonMap,
+  CheckReplay, NATIVE_BUILD, NativeImport, PlayFolder, RenderMap, ShippedMissions, ShippedTiledMap, TiledJsonMap,
 } from './native.mjs';
 
 const layout = ReadLayout(WINDOWS_DAT);
@@ -21,6 +21,8 @@ const BOAT_SPAWN = { column: 7, row: 7 };
 // The shipped maps: the default one and every map file of data/maps.
 const MAPS = ['default', ...fs.readdirSync(path.join(NATIVE_BUILD, 'data/maps'))
   .filter((file) => file.endsWith('.gem')).map((file) => file.slice(0, -4)).sort()];
+const MISSIONS = ShippedMissions();
+const LEVELS = ['easy', 'normal', 'hard'];
 const web = ServeAndLaunch();
 
 const State = (tab) => tab.page.evaluate(() => document.body.dataset.state);
@@ -64,7 +66,7 @@ test('the start screen lists every shipped map, and each, from the picker and fr
       const play = PlayFolder(map);
       try {
         const picker = await OpenPage(web.browser.context, web.site.url);
-        assert.deepEqual(await picker.page.locator('#choice option').allTextContents(), MAPS);
+        assert.deepEqual(await picker.page.locator('#choice optgroup[label="Maps"] option').allTextContents(), MAPS);
         const expected = Region(await PngPixels(picker.page, RenderMap(play.folder)), layout.playfield);
         await ExpectPlayfield(await PlayFromPicker(picker, map), expected, `${map} from the picker`);
         assert.equal(new URL(picker.page.url()).search, `?map=${map}`, 'the address links to the map played');
@@ -83,19 +85,91 @@ test('the start screen lists every shipped map, and each, from the picker and fr
 
 test('a link to a map or mission the page does not know shows the start screen saying so, and it still plays',
   async () => {
-    for (const query of ['map=nowhere', 'mission=nowhere', 'map=%3Cb%3Ebold%3C%2Fb%3E', 'map=']) {
+    const noLevel = (level) => `There is no difficulty "${level}": choose easy, normal, hard below.`;
+    const cases = [
+      ['map=nowhere', 'There is no map named "nowhere" here: choose one below.'],
+      ['mission=nowhere&difficulty=easy', 'There is no mission named "nowhere" here: choose one below.'],
+      ['map=%3Cb%3Ebold%3C%2Fb%3E', 'There is no map named "<b>bold</b>" here: choose one below.'],
+      ['map=', 'There is no map named "" here: choose one below.'],
+      ['mission=pass&difficulty=extreme', noLevel('extreme')],
+      ['mission=islands&difficulty=', noLevel('')],
+      ['mission=default&difficulty=Hard', noLevel('Hard')],
+    ];
+    for (const [query, text] of cases) {
       const tab = await OpenPage(web.browser.context, `${web.site.url}?${query}`);
-      const [kind, name] = new URLSearchParams(query).entries().next().value;
       assert.equal(await State(tab), 'start', query);
       assert.equal(await tab.page.locator('#start').isVisible(), true, query);
-      assert.equal(await tab.page.locator('#message').textContent(),
-        `There is no ${kind} named "${name}" here: choose one below.`);
+      assert.equal(await tab.page.locator('#message').textContent(), text);
       assert.equal(await tab.page.locator('#stage canvas').count(), 0, 'no game was started');
       if (query === 'map=nowhere') await PlayFromPicker(tab, 'default');
       assert.deepEqual(tab.errors, [], query);
       await tab.page.close();
     }
   });
+
+test('every shipped mission, from the picker and from a link, shows its own briefing first, and its replay ' +
+  'plays natively to the same end at the difficulty chosen and at no other', async () => {
+  const shots = [];
+  for (const [index, mission] of MISSIONS.entries()) {
+    const level = LEVELS[index % LEVELS.length];
+    const picker = await OpenPage(web.browser.context, web.site.url);
+    await picker.page.selectOption('#choice', `mission:${mission.name}`);
+    assert.equal(await picker.page.locator(`#choice option[value="mission:${mission.name}"]`).textContent(),
+      `${mission.name}: ${mission.title}`);
+    assert.deepEqual(await picker.page.locator('#briefing p').allTextContents(), mission.briefing);
+    assert.equal(await picker.page.locator('#difficulty').inputValue(), 'normal', 'normal unless chosen');
+    await picker.page.selectOption('#difficulty', level);
+    await picker.page.click('#play');
+    const game = await GameStarted(picker);
+    assert.equal(new URL(game.page.url()).search, `?mission=${mission.name}&difficulty=${level}`);
+    // The briefing waits for a key or a click: the frame stays as it is.
+    await game.page.waitForTimeout(500);
+    const shot = Region(await Screenshot(game), { x: 0, y: 0, w: 640, h: 480 });
+
+    const linked = await GameStarted(await OpenPage(web.browser.context,
+      `${web.site.url}?mission=${mission.name}&difficulty=${level}`));
+    assert.equal(await linked.page.evaluate(() => document.body.dataset.playing), `mission:${mission.name}`);
+    let changed;
+    await WaitFor(async () => {
+      changed = ChangedPixels(shot, Region(await Screenshot(linked), { x: 0, y: 0, w: 640, h: 480 }));
+      return changed === 0;
+    }, `${mission.name} from a link`, 5000).catch(() => {});
+    assert.equal(changed, 0, `${mission.name}: pixels of the linked game's first frame that differ from the picked one`);
+    assert.deepEqual(linked.errors, []);
+    await linked.page.close();
+
+    // The briefing over the mission's own map, which it covers in part.
+    const play = PlayFolder(mission.name, { difficulty: level });
+    const other = PlayFolder(mission.name, { difficulty: LEVELS[(index + 1) % LEVELS.length] });
+    try {
+      const map = Region(await PngPixels(game.page, RenderMap(play.folder)), layout.playfield);
+      const covered = ChangedPixels(map, Region(await Screenshot(game), layout.playfield));
+      assert.ok(covered > map.length / 20, `${mission.name}: ${covered} pixels of the map under its briefing`);
+      shots.push({ name: mission.name, shot });
+
+      await game.page.keyboard.press('Space');
+      await game.page.waitForTimeout(500);
+      await game.page.keyboard.press('q');
+      await WaitFor(async () => (await State(game)) === 'ended', 'the start screen after the mission');
+      const replay = await DownloadReplay(game, play.folder);
+      assert.equal(path.basename(replay), `dunmarch-mission-${mission.name}.replay`);
+      const checked = CheckReplay(play.folder, replay);
+      assert.equal(checked.status, 0, checked.output);
+      assert.doesNotMatch(checked.output, /error/i, 'the mission file read without errors');
+      const elsewhere = CheckReplay(other.folder, replay);
+      assert.notEqual(elsewhere.status, 0, 'the replay of one difficulty played at another');
+      assert.match(elsewhere.output, /data\/mission\.dat differs/);
+    } finally {
+      play.remove();
+      other.remove();
+    }
+    assert.deepEqual(game.errors, []);
+    await game.page.close();
+  }
+  for (const [i, a] of shots.entries()) {
+    for (const b of shots.slice(i + 1)) assert.ok(ChangedPixels(a.shot, b.shot) > 0, `${a.name} and ${b.name} look alike`);
+  }
+});
 
 test('a game played in the page leaves a replay that the native replay player plays to the same end, ' +
   'and the start screen starts the next game', async () => {

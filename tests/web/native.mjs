@@ -13,19 +13,40 @@ const DATA = path.join(NATIVE_BUILD, 'data');
 
 /**
  * A folder in which the native tools play a shipped map as the page does:
- * its data/ is the build's, with data/map.gem the map's file. Returns the
- * folder and a function that removes it.
+ * its data/ is the build's, with data/map.gem the map's file. With a
+ * mission and its difficulty level, the folder is the launcher's for
+ * --mission NAME --difficulty LEVEL: the mission's map as data/map.gem, its
+ * file as data/mission.dat with the level as the first key of [mission].
+ * Returns the folder and a function that removes it.
  */
-export function PlayFolder(map) {
+export function PlayFolder(map, mission = null) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'dunmarch-native-'));
   const data = path.join(folder, 'data');
   fs.mkdirSync(data);
+  const own = mission ? ['map.gem', 'mission.dat'] : ['map.gem'];
   for (const name of fs.readdirSync(DATA)) {
-    if (name !== 'map.gem') fs.symlinkSync(path.join(DATA, name), path.join(data, name));
+    if (!own.includes(name)) fs.symlinkSync(path.join(DATA, name), path.join(data, name));
   }
-  fs.copyFileSync(map === 'default' ? path.join(DATA, 'map.gem') : path.join(DATA, 'maps', `${map}.gem`),
-    path.join(data, 'map.gem'));
+  if (mission) {
+    fs.copyFileSync(path.join(DATA, 'missions', `${map}.gem`), path.join(data, 'map.gem'));
+    const lines = fs.readFileSync(path.join(DATA, 'missions', `${map}.mission`), 'latin1').split('\n');
+    lines.splice(lines.indexOf('[mission]') + 1, 0, `difficulty = "${mission.difficulty}"`);
+    fs.writeFileSync(path.join(data, 'mission.dat'), lines.join('\n'), 'latin1');
+  } else {
+    fs.copyFileSync(map === 'default' ? path.join(DATA, 'map.gem') : path.join(DATA, 'maps', `${map}.gem`),
+      path.join(data, 'map.gem'));
+  }
   return { folder, remove: () => fs.rmSync(folder, { recursive: true, force: true }) };
+}
+
+/** The shipped missions, each with the title and the briefing's lines of its file. */
+export function ShippedMissions() {
+  return fs.readdirSync(path.join(DATA, 'missions')).filter((file) => file.endsWith('.mission')).sort()
+    .map((file) => {
+      const text = fs.readFileSync(path.join(DATA, 'missions', file), 'latin1');
+      const key = (name) => text.match(new RegExp(`^${name} = "(.*)"$`, 'm'))[1];
+      return { name: file.slice(0, -'.mission'.length), title: key('title'), briefing: key('briefing').split('|') };
+    });
 }
 
 function Run(program, args, cwd) {

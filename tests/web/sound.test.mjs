@@ -4,7 +4,9 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { ClickScreen, LaunchBrowser, OpenGame, ServeSite, WaitFor, WINDOWS_DAT } from './browser.mjs';
+import {
+  ClickScreen, GameStarted, LaunchBrowser, OpenGame, OpenPage, ServeSite, WaitFor, WINDOWS_DAT,
+} from './browser.mjs';
 import { Middle, ReadLayout } from './layout.mjs';
 
 const layout = ReadLayout(WINDOWS_DAT);
@@ -96,4 +98,49 @@ test('before the first click nothing is queued; after it the audio runs and the 
   await WaitFor(async () => (await AudioState(game)).starts > before, 'the press of the menu button scheduled');
   assert.deepEqual(game.errors, []);
   await game.page.close();
+});
+
+test('the sound button says what it does, its choice survives a reload, and the game obeys it and F7', async () => {
+  const tab = await OpenPage(browser.context, site.url);
+  const button = tab.page.locator('#sound');
+  const Says = async () => [await button.getAttribute('title'), await button.getAttribute('aria-label')];
+  const SaysSoon = (what) => WaitFor(async () => (await button.getAttribute('title')) === what, `the button saying ${what}`);
+  assert.deepEqual(await Says(), ['Turn the sound off', 'Turn the sound off']);
+  await button.click();
+  assert.deepEqual(await Says(), ['Turn the sound on', 'Turn the sound on']);
+  await tab.page.reload();
+  assert.deepEqual(await Says(), ['Turn the sound on', 'Turn the sound on'], 'the choice after a reload');
+
+  // Muted: the Play click lets the audio run, but nothing is played.
+  await tab.page.click('#play');
+  const game = await GameStarted(tab);
+  assert.equal((await AudioState(game)).context, 'running', 'the Play click resumed the audio');
+  for (const button of [layout.btnnewtank, layout.btnshowmenu, layout.btnshowmenu]) {
+    await ClickScreen(game, Middle(button));
+    await game.page.waitForTimeout(300);
+  }
+  assert.equal((await AudioState(game)).starts, 0, 'sounds played with the sound off');
+
+  // F7 in the game turns the sound on, and the button with it.
+  await game.page.keyboard.press('F7');
+  await SaysSoon('Turn the sound off');
+  const Heard = async () => {
+    const before = (await AudioState(game)).starts;
+    await ClickScreen(game, Middle(layout.btnshowmenu));
+    await game.page.waitForTimeout(500);
+    return (await AudioState(game)).starts > before;
+  };
+  assert.equal(await Heard(), true, 'a press heard after F7');
+  // The button turns the game's sound off again, and keeps that.
+  await button.click();
+  await SaysSoon('Turn the sound on');
+  await game.page.waitForTimeout(300);
+  assert.equal(await Heard(), false, 'a press heard after the button turned the sound off');
+  await game.page.keyboard.press('F7');
+  await SaysSoon('Turn the sound off');
+  assert.equal(await Heard(), true, 'a press heard after F7 again');
+  await tab.page.reload();
+  assert.deepEqual(await Says(), ['Turn the sound off', 'Turn the sound off'], 'F7\'s choice kept too');
+  assert.deepEqual(tab.errors, []);
+  await tab.page.close();
 });
