@@ -156,8 +156,13 @@ TEST(ShippedMissionTiledTest, EachShippedMissionImportsFromItsTiledSourceWithNot
             again.replace(at + 8, own.size(), shared);
         }
         EXPECT_EQ(again, ReadText((sources / (std::string(name) + ".tmx")).string()));
-        // The shared unit tileset is the one the mission's export draws.
-        EXPECT_EQ(ReadText(folder.File(std::string(name) + "-units.png")), ReadText((built / "maps" / "default-units.png").string()));
+        // The shared unit tileset is the one the mission's export writes,
+        // but for the name of its picture.
+        std::string units = ReadText(folder.File(std::string(name) + "-units.tsx"));
+        const std::string picture = std::string(name) + "-units.png";
+        ASSERT_NE(units.find(picture), std::string::npos);
+        units.replace(units.find(picture), picture.size(), "default-units.png");
+        EXPECT_EQ(units, ReadText((built / "maps" / "default-units.tsx").string()));
     }
 }
 
