@@ -35,6 +35,10 @@ INSTALLED_FILES = [
     "share/dunmarch/data/maps/islands.gem",
     "share/dunmarch/data/maps/pass.tmx",
     "share/dunmarch/data/maps/pass.gem",
+    "share/dunmarch/data/maps/default-units.tsx",
+    "share/dunmarch/data/missions/pass.tmx",
+    "share/dunmarch/data/missions/pass.mission",
+    "share/dunmarch/data/missions/pass.gem",
     "share/applications/dunmarch.desktop",
     "share/icons/hicolor/64x64/apps/dunmarch.png",
 ]

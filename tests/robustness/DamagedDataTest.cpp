@@ -176,7 +176,7 @@ void AddMissionCases(std::vector<DamageCase>& cases)
                          const std::string tile = "tile = [ 2 2 ]";
                          return text.replace(text.find(tile), tile.size(), "tile = [ 8 24 ]");
                      }),
-                     {"data/mission.dat:27: error: [unit0] tile (8, 24) is closed to Tank", notPlayed}, {}});
+                     {"data/mission.dat:29: error: [unit0] tile (8, 24) is closed to Tank", notPlayed}, {}});
 }
 
 void AddContentCases(std::vector<DamageCase>& cases)

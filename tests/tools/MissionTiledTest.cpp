@@ -129,17 +129,40 @@ TEST_F(MissionTiledTest, AnExportedMissionImportsToTheSameMissionAndMap)
     EXPECT_EQ(again, exported);
 }
 
-TEST(ShippedMissionTiledTest, EachShippedMissionsTiledMapImportsToTheMissionAsShipped)
+TEST(ShippedMissionTiledTest, EachShippedMissionImportsFromItsTiledSourceWithNothingLost)
 {
-    const fs::path missions = fs::path(DUNMARCH_RUN_DIR) / "data" / "missions";
+    // The build imports data/missions/NAME.tmx into NAME.gem and
+    // NAME.mission. The map is the shipped map the mission is played on,
+    // and the mission exported again is its Tiled source to the byte, so
+    // the import dropped or changed nothing the source holds.
+    const fs::path built = fs::path(DUNMARCH_RUN_DIR) / "data";
+    const fs::path sources = fs::path(DUNMARCH_SOURCE_DIR) / "data" / "missions";
     TempDir folder;
     for (const char* name : {"default", "islands", "pass"}) {
         SCOPED_TRACE(name);
-        const fs::path shipped = missions / (std::string(name) + ".mission");
-        const std::string gem = folder.File(std::string(name) + ".gem");
-        ASSERT_TRUE(ImportMap((missions / (std::string(name) + ".tmx")).string(), DUNMARCH_RUN_DIR, gem, std::nullopt));
-        EXPECT_EQ(Describe(Load(folder.File(std::string(name) + ".mission"))), Describe(Load(shipped.string())));
-        EXPECT_EQ(ReadText(gem), ReadText((missions / (std::string(name) + ".gem")).string()));
+        const std::string mission = (built / "missions" / (std::string(name) + ".mission")).string();
+        const std::string gem = (built / "missions" / (std::string(name) + ".gem")).string();
+        const fs::path map = std::string(name) == "default" ? built / "map.gem" : built / "maps" / (std::string(name) + ".gem");
+        EXPECT_EQ(ReadText(gem), ReadText(map.string()));
+
+        const std::string tmx = folder.File(std::string(name) + ".tmx");
+        ExportMission(DUNMARCH_RUN_DIR, gem, mission, tmx);
+        std::string again = ReadText(tmx);
+        // The export names its own tilesets beside it; the source, those of data/maps.
+        for (const auto& [own, shared] : {std::pair{std::string(name) + ".tsx", std::string("../maps/default.tsx")},
+                                          std::pair{std::string(name) + "-units.tsx", std::string("../maps/default-units.tsx")}}) {
+            const std::size_t at = again.find("source=\"" + own + "\"");
+            ASSERT_NE(at, std::string::npos) << own;
+            again.replace(at + 8, own.size(), shared);
+        }
+        EXPECT_EQ(again, ReadText((sources / (std::string(name) + ".tmx")).string()));
+        // The shared unit tileset is the one the mission's export writes,
+        // but for the name of its picture.
+        std::string units = ReadText(folder.File(std::string(name) + "-units.tsx"));
+        const std::string picture = std::string(name) + "-units.png";
+        ASSERT_NE(units.find(picture), std::string::npos);
+        units.replace(units.find(picture), picture.size(), "default-units.png");
+        EXPECT_EQ(units, ReadText((built / "maps" / "default-units.tsx").string()));
     }
 }
 

@@ -68,6 +68,13 @@ void ExportMap(const std::string& gameFolder, const std::string& tmxFile)
                   tmxFile);
 }
 
+void ExportUnitTileset(const std::string& gameFolder, const std::string& tmxFile)
+{
+    CWorld world;
+    LoadUnitTypes(gameFolder, world);
+    WriteUnitTileset(world, UnitTilesetFileOf(tmxFile));
+}
+
 bool ImportMap(const std::string& tiledFile, const std::string& gameFolder, const std::string& gemFile,
                std::optional<int> fill)
 {

@@ -11,6 +11,11 @@
 /// tileset. Throws CMapError.
 void ExportMap(const std::string& gameFolder, const std::string& tmxFile);
 
+/// Writes the unit tileset of gameFolder's unit types that goes with
+/// tmxFile (UnitTilesetFileOf), for Tiled maps to place units from that the
+/// export of a map without a mission does not write. Throws CMapError.
+void ExportUnitTileset(const std::string& gameFolder, const std::string& tmxFile);
+
 /// Exports the map mapFile with the mission missionFile ("": none; paths
 /// as the user gave them) for gameFolder's tile sheet and unit types.
 /// Throws CMapError.

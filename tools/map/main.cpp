@@ -26,13 +26,14 @@ constexpr int kStatusUsage = 2;
 constexpr int kStatusCheckErrors = 3;
 
 constexpr const char* kUsage =
-    "usage: dunmarch-map export DATA_DIR OUT.tmx [--mission FILE.mission]\n"
+    "usage: dunmarch-map export DATA_DIR OUT.tmx [--mission FILE.mission] [--units]\n"
     "       dunmarch-map import IN.tmx|IN.tmj|IN.json DATA_DIR [--out FILE.gem] [--fill TILE]\n"
     "       dunmarch-map render DATA_DIR OUT.png [--cell N]\n"
     "DATA_DIR is a game's data folder (named data).\n"
     "export  writes its map as a Tiled map OUT.tmx and its tileset OUT.tsx; with\n"
     "        its mission.dat (or FILE.mission and the map FILE.gem beside it) the\n"
-    "        mission too, its units from the tileset OUT-units.tsx.\n"
+    "        mission too, its units from the tileset OUT-units.tsx; --units\n"
+    "        writes that unit tileset for a map without a mission too.\n"
     "import  writes a Tiled map as DATA_DIR/map.gem (or FILE.gem), and a mission\n"
     "        it holds as DATA_DIR/mission.dat (or FILE.mission); empty cells\n"
     "        become tile TILE with --fill, else they are an error. The data\n"
@@ -72,6 +73,7 @@ struct Arguments
     std::optional<std::string> mission;  ///< --mission
     std::optional<int> fill;         ///< --fill
     std::optional<int> cell;         ///< --cell
+    bool units = false;              ///< --units
 };
 
 std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
@@ -103,6 +105,8 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& problem)
                 problem = "--fill takes a tile number, not " + value;
                 return std::nullopt;
             }
+        } else if (argument == "--units") {
+            arguments.units = true;
         } else if (argument.starts_with("-") && argument != "-") {
             problem = "unknown option " + argument;
             return std::nullopt;
@@ -147,7 +151,9 @@ int main(int argc, char** argv)
     if (arguments->files.size() != 2) return Usage(command + " takes two files");
     if (!importing && (arguments->out || arguments->fill)) return Usage("--out and --fill belong to import");
     if (command != "render" && arguments->cell) return Usage("--cell belongs to render");
-    if (command != "export" && arguments->mission) return Usage("--mission belongs to export");
+    if (command != "export" && (arguments->mission || arguments->units)) {
+        return Usage("--mission and --units belong to export");
+    }
     // The tileset goes beside the map under the same name, so only a .tmx
     // name keeps the two apart.
     if (command == "export" && !HasExtension(arguments->files[1], ".tmx")) {
@@ -164,6 +170,7 @@ int main(int argc, char** argv)
             ExportMission(*gameFolder, mapFile, *arguments->mission, arguments->files[1]);
         } else if (command == "export") {
             ExportMap(*gameFolder, arguments->files[1]);
+            if (arguments->units) ExportUnitTileset(*gameFolder, arguments->files[1]);
         } else {
             RenderDataMap(*gameFolder, arguments->files[1], arguments->cell);
         }
