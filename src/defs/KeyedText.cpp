@@ -5,6 +5,7 @@
 // parse must leave a real (and an integer at the end of the file) unchanged.
 #include "defs/KeyedText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -296,14 +297,32 @@ bool FindGluedKey(std::istream& in, const char* key, bool fromStart, char commen
                           fromStart, !fromStart, comment);
 }
 
-bool ExtractInt(std::istream& in, std::int32_t& out)
+namespace {
+
+/// The characters of a block of text in memory, read as CLookAhead reads a
+/// stream: the end reads as kEnd.
+class CTextCursor
 {
-    if (!in) return false;
-    CLookAhead text(in, SkipBlanks(in));
-    if (text.Peek() == kEnd) {
-        in.setstate(std::ios::failbit);
-        return false;
-    }
+public:
+    CTextCursor(const char* text, const char* end) : at(text), end(end) {}
+
+    int Peek() const { return at < end ? static_cast<unsigned char>(*at) : kEnd; }
+    int Take() { return static_cast<unsigned char>(*at++); }
+    const char* Position() const { return at; }
+
+private:
+    const char* at;   ///< the next character
+    const char* end;  ///< just past the last character
+};
+
+/// One integer in C syntax from text, whose blanks are already skipped:
+/// the rules of ExtractInt for a stream and for a block of text alike.
+/// False when there is nothing before the end (out unchanged) or no digit
+/// (out 0).
+template <typename Text>
+[[gnu::always_inline]] inline bool ParseInteger(Text& text, std::int32_t& out)
+{
+    if (text.Peek() == kEnd) return false;
     std::size_t taken = 0;
     auto take = [&text, &taken]() {
         ++taken;
@@ -332,7 +351,6 @@ bool ExtractInt(std::istream& in, std::int32_t& out)
     }
     if (!digits) {
         out = 0;
-        in.setstate(std::ios::failbit);
         return false;
     }
     if (negative) value = -value;
@@ -340,6 +358,53 @@ bool ExtractInt(std::istream& in, std::int32_t& out)
     constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
     out = std::int32_t(value < lowest ? lowest : value > highest ? highest : value);
     return true;
+}
+
+}  // namespace
+
+bool ExtractInt(std::istream& in, std::int32_t& out)
+{
+    if (!in) return false;
+    CLookAhead text(in, SkipBlanks(in));
+    if (ParseInteger(text, out)) return true;
+    in.setstate(std::ios::failbit);
+    return false;
+}
+
+CIntegerReader::CIntegerReader(std::istream& in, std::size_t blockSize)
+    : in(in), block(std::max(blockSize, kMaxIntegerText)), at(0), size(0), ended(!in), failed(false)
+{
+}
+
+bool CIntegerReader::Next(std::int32_t& out)
+{
+    if (failed) return false;
+    // An integer is read from the block only when all the characters it may
+    // look at are there, so that a block's end never cuts one.
+    while (true) {
+        while (at < size && IsBlank(static_cast<unsigned char>(block[at]))) ++at;
+        if (size - at >= kMaxIntegerText || ended) break;
+        Fill();
+    }
+    CTextCursor text(block.data() + at, block.data() + size);
+    if (!ParseInteger(text, out)) {
+        failed = true;
+        return false;
+    }
+    at = std::size_t(text.Position() - block.data());
+    return true;
+}
+
+void CIntegerReader::Fill()
+{
+    std::memmove(block.data(), block.data() + at, size - at);
+    size -= at;
+    at = 0;
+    // A read that stops short has met the end of the file or an error (a
+    // folder opened as a file); either way no more characters come.
+    in.read(block.data() + size, std::streamsize(block.size() - size));
+    size += std::size_t(in.gcount());
+    ended = !in;
 }
 
 bool ReadInt(std::istream& in, const char* key, std::int32_t& out, bool fromStart, char comment)
