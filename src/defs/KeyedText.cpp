@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "defs/BoundedText.h"
 
@@ -344,11 +345,17 @@ template <typename Text>
     }
     // At most 15 characters fit, so the value cannot overflow 64 bits. The
     // character after the 15th is not looked at: at the end of the file
-    // that look would mark the stream's end.
-    while (taken < kMaxIntegerText && IsDigitOfBase(text.Peek(), base)) {
-        value = value * base + DigitValue(take());
-        digits = true;
-    }
+    // that look would mark the stream's end. One loop a base, so that each
+    // multiplies by a constant: a large map holds a million integers.
+    auto takeDigits = [&text, &taken, &take, &value, &digits](auto base) {
+        while (taken < kMaxIntegerText && IsDigitOfBase(text.Peek(), base)) {
+            value = value * base + DigitValue(take());
+            digits = true;
+        }
+    };
+    if (base == 10) takeDigits(std::integral_constant<int, 10>());
+    else if (base == 8) takeDigits(std::integral_constant<int, 8>());
+    else takeDigits(std::integral_constant<int, 16>());
     if (!digits) {
         out = 0;
         return false;
@@ -381,17 +388,23 @@ bool CIntegerReader::Next(std::int32_t& out)
     if (failed) return false;
     // An integer is read from the block only when all the characters it may
     // look at are there, so that a block's end never cuts one.
+    // The position is kept in a local: a character of the block might be a
+    // byte of the members, so a member would be stored at every step.
+    const char* const start = block.data();
+    std::size_t next = at;
     while (true) {
-        while (at < size && IsBlank(static_cast<unsigned char>(block[at]))) ++at;
-        if (size - at >= kMaxIntegerText || ended) break;
+        while (next < size && IsBlank(static_cast<unsigned char>(start[next]))) ++next;
+        if (size - next >= kMaxIntegerText || ended) break;
+        at = next;
         Fill();
+        next = at;
     }
-    CTextCursor text(block.data() + at, block.data() + size);
+    CTextCursor text(start + next, start + size);
     if (!ParseInteger(text, out)) {
         failed = true;
         return false;
     }
-    at = std::size_t(text.Position() - block.data());
+    at = std::size_t(text.Position() - start);
     return true;
 }
 
