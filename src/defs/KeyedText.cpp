@@ -6,6 +6,7 @@
 #include "defs/KeyedText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -378,6 +379,44 @@ bool ExtractInt(std::istream& in, std::int32_t& out)
     return false;
 }
 
+namespace {
+
+/// The common case of a map's integers, an optional sign and one to seven
+/// decimal digits, read eight characters at once: what ParseInteger gives,
+/// without a branch a digit, whose outcome varies with each value's length.
+/// text must hold at least kMaxIntegerText characters; position moves past
+/// the integer. False, with nothing read, for any other integer.
+bool ReadShortDecimal(const char* text, std::int32_t& out, std::size_t& position)
+{
+    const bool negative = text[0] == '-';
+    const std::size_t sign = (negative || text[0] == '+') ? 1 : 0;
+    const char* digits = text + sign;
+    if (digits[0] < '1' || digits[0] > '9') return false;
+    // Eight characters from the first digit lie within the fifteen.
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, digits, sizeof chunk);
+    if constexpr (std::endian::native != std::endian::little) chunk = __builtin_bswap64(chunk);
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u;
+    constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Fu;
+    // A byte of notDigit is non-zero, in its high half only, unless the
+    // character is '0' to '9'; no sum carries from one byte into the next.
+    const std::uint64_t notDigit = ((chunk & kHigh) ^ 0x3030303030303030u) | (((chunk & kLow) + 0x0606060606060606u) & kHigh);
+    const std::uint64_t marks = ((notDigit >> 1) + 0x7878787878787878u) & 0x8080808080808080u;
+    if (marks == 0) return false;  // eight digits or more: the general reader
+    const int count = std::countr_zero(marks) / 8;
+    // The digits moved to the top, the first the most significant, zeros
+    // before them; then pairs, fours and eights of digits combined.
+    std::uint64_t value = (chunk & kLow) << (8 * (8 - count));
+    value = (value * 2561) >> 8 & 0x00FF00FF00FF00FFu;
+    value = (value * 6553601) >> 16 & 0x0000FFFF0000FFFFu;
+    value = (value * 42949672960001u) >> 32;
+    out = std::int32_t(negative ? -std::int64_t(value) : std::int64_t(value));
+    position += sign + std::size_t(count);
+    return true;
+}
+
+}  // namespace
+
 CIntegerReader::CIntegerReader(std::istream& in, std::size_t blockSize)
     : in(in), block(std::max(blockSize, kMaxIntegerText)), at(0), size(0), ended(!in), failed(false)
 {
@@ -398,6 +437,10 @@ bool CIntegerReader::Next(std::int32_t& out)
         at = next;
         Fill();
         next = at;
+    }
+    if (size - next >= kMaxIntegerText && ReadShortDecimal(start + next, out, next)) {
+        at = next;
+        return true;
     }
     CTextCursor text(start + next, start + size);
     if (!ParseInteger(text, out)) {

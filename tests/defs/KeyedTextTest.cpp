@@ -511,7 +511,7 @@ TEST(IntegerReaderTest, BlockEndsNeverCutAValue)
     // Values of every length up to past the limit, between runs of blanks
     // longer than a block, so that every block size meets each kind of cut.
     std::string text;
-    const char* const values[] = {"7", "-12", "0x1f", "0777", "08", "0x", "+99999", "123456789012345678",
+    const char* const values[] = {"7", "-12", "0x1f", "0777", "08", "0x", "+99999", "5-3+2", "1234567", "-9876543", "12345678", "123456789012345678",
                                   "-0x7FFFFFFFFFFF12", "0000000000000009"};
     for (int round = 0; round < 40; ++round) {
         for (const char* value : values) {
