@@ -5,10 +5,13 @@
 // parse must leave a real (and an integer at the end of the file) unchanged.
 #include "defs/KeyedText.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "defs/BoundedText.h"
 
@@ -296,14 +299,32 @@ bool FindGluedKey(std::istream& in, const char* key, bool fromStart, char commen
                           fromStart, !fromStart, comment);
 }
 
-bool ExtractInt(std::istream& in, std::int32_t& out)
+namespace {
+
+/// The characters of a block of text in memory, read as CLookAhead reads a
+/// stream: the end reads as kEnd.
+class CTextCursor
 {
-    if (!in) return false;
-    CLookAhead text(in, SkipBlanks(in));
-    if (text.Peek() == kEnd) {
-        in.setstate(std::ios::failbit);
-        return false;
-    }
+public:
+    CTextCursor(const char* text, const char* end) : at(text), end(end) {}
+
+    int Peek() const { return at < end ? static_cast<unsigned char>(*at) : kEnd; }
+    int Take() { return static_cast<unsigned char>(*at++); }
+    const char* Position() const { return at; }
+
+private:
+    const char* at;   ///< the next character
+    const char* end;  ///< just past the last character
+};
+
+/// One integer in C syntax from text, whose blanks are already skipped:
+/// the rules of ExtractInt for a stream and for a block of text alike.
+/// False when there is nothing before the end (out unchanged) or no digit
+/// (out 0).
+template <typename Text>
+[[gnu::always_inline]] inline bool ParseInteger(Text& text, std::int32_t& out)
+{
+    if (text.Peek() == kEnd) return false;
     std::size_t taken = 0;
     auto take = [&text, &taken]() {
         ++taken;
@@ -325,14 +346,19 @@ bool ExtractInt(std::istream& in, std::int32_t& out)
     }
     // At most 15 characters fit, so the value cannot overflow 64 bits. The
     // character after the 15th is not looked at: at the end of the file
-    // that look would mark the stream's end.
-    while (taken < kMaxIntegerText && IsDigitOfBase(text.Peek(), base)) {
-        value = value * base + DigitValue(take());
-        digits = true;
-    }
+    // that look would mark the stream's end. One loop a base, so that each
+    // multiplies by a constant: a large map holds a million integers.
+    auto takeDigits = [&text, &taken, &take, &value, &digits](auto base) {
+        while (taken < kMaxIntegerText && IsDigitOfBase(text.Peek(), base)) {
+            value = value * base + DigitValue(take());
+            digits = true;
+        }
+    };
+    if (base == 10) takeDigits(std::integral_constant<int, 10>());
+    else if (base == 8) takeDigits(std::integral_constant<int, 8>());
+    else takeDigits(std::integral_constant<int, 16>());
     if (!digits) {
         out = 0;
-        in.setstate(std::ios::failbit);
         return false;
     }
     if (negative) value = -value;
@@ -340,6 +366,101 @@ bool ExtractInt(std::istream& in, std::int32_t& out)
     constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
     out = std::int32_t(value < lowest ? lowest : value > highest ? highest : value);
     return true;
+}
+
+}  // namespace
+
+bool ExtractInt(std::istream& in, std::int32_t& out)
+{
+    if (!in) return false;
+    CLookAhead text(in, SkipBlanks(in));
+    if (ParseInteger(text, out)) return true;
+    in.setstate(std::ios::failbit);
+    return false;
+}
+
+namespace {
+
+/// The common case of a map's integers, an optional sign and one to seven
+/// decimal digits, read eight characters at once: what ParseInteger gives,
+/// without a branch a digit, whose outcome varies with each value's length.
+/// text must hold at least kMaxIntegerText characters; position moves past
+/// the integer. False, with nothing read, for any other integer.
+bool ReadShortDecimal(const char* text, std::int32_t& out, std::size_t& position)
+{
+    const bool negative = text[0] == '-';
+    const std::size_t sign = (negative || text[0] == '+') ? 1 : 0;
+    const char* digits = text + sign;
+    if (digits[0] < '1' || digits[0] > '9') return false;
+    // Eight characters from the first digit lie within the fifteen.
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, digits, sizeof chunk);
+    if constexpr (std::endian::native != std::endian::little) chunk = __builtin_bswap64(chunk);
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u;
+    constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Fu;
+    // A byte of notDigit is non-zero, in its high half only, unless the
+    // character is '0' to '9'; no sum carries from one byte into the next.
+    const std::uint64_t notDigit = ((chunk & kHigh) ^ 0x3030303030303030u) | (((chunk & kLow) + 0x0606060606060606u) & kHigh);
+    const std::uint64_t marks = ((notDigit >> 1) + 0x7878787878787878u) & 0x8080808080808080u;
+    if (marks == 0) return false;  // eight digits or more: the general reader
+    const int count = std::countr_zero(marks) / 8;
+    // The digits moved to the top, the first the most significant, zeros
+    // before them; then pairs, fours and eights of digits combined.
+    std::uint64_t value = (chunk & kLow) << (8 * (8 - count));
+    value = (value * 2561) >> 8 & 0x00FF00FF00FF00FFu;
+    value = (value * 6553601) >> 16 & 0x0000FFFF0000FFFFu;
+    value = (value * 42949672960001u) >> 32;
+    out = std::int32_t(negative ? -std::int64_t(value) : std::int64_t(value));
+    position += sign + std::size_t(count);
+    return true;
+}
+
+}  // namespace
+
+CIntegerReader::CIntegerReader(std::istream& in, std::size_t blockSize)
+    : in(in), block(std::max(blockSize, kMaxIntegerText)), at(0), size(0), ended(!in), failed(false)
+{
+}
+
+bool CIntegerReader::Next(std::int32_t& out)
+{
+    if (failed) return false;
+    // An integer is read from the block only when all the characters it may
+    // look at are there, so that a block's end never cuts one.
+    // The position is kept in a local: a character of the block might be a
+    // byte of the members, so a member would be stored at every step.
+    const char* const start = block.data();
+    std::size_t next = at;
+    while (true) {
+        while (next < size && IsBlank(static_cast<unsigned char>(start[next]))) ++next;
+        if (size - next >= kMaxIntegerText || ended) break;
+        at = next;
+        Fill();
+        next = at;
+    }
+    if (size - next >= kMaxIntegerText && ReadShortDecimal(start + next, out, next)) {
+        at = next;
+        return true;
+    }
+    CTextCursor text(start + next, start + size);
+    if (!ParseInteger(text, out)) {
+        failed = true;
+        return false;
+    }
+    at = std::size_t(text.Position() - start);
+    return true;
+}
+
+void CIntegerReader::Fill()
+{
+    std::memmove(block.data(), block.data() + at, size - at);
+    size -= at;
+    at = 0;
+    // A read that stops short has met the end of the file or an error (a
+    // folder opened as a file); either way no more characters come.
+    in.read(block.data() + size, std::streamsize(block.size() - size));
+    size += std::size_t(in.gcount());
+    ended = !in;
 }
 
 bool ReadInt(std::istream& in, const char* key, std::int32_t& out, bool fromStart, char comment)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <vector>
 
 /// Moves to the start of the next line (or stays at the start of the
 /// current one), then past comment lines that begin in the first column.
@@ -66,3 +67,29 @@ const char* ExtractQuoted(char* out, const char* source, std::size_t size);
 /// Reads one integer in C syntax from the stream as a map file does: blanks
 /// skipped, sign, 0x hex, leading-0 octal, at most 15 characters.
 bool ExtractInt(std::istream& in, std::int32_t& out);
+
+
+/// The integers of a map file's body, read from the stream in blocks by the
+/// rules of ExtractInt: each read gives the value and the result that
+/// ExtractInt would give at that point, without its per-character stream
+/// checks. Once a read fails, every later one fails and leaves its output
+/// unchanged, as on the failed stream.
+class CIntegerReader
+{
+public:
+    explicit CIntegerReader(std::istream& in, std::size_t blockSize = std::size_t(1) << 16);
+
+    /// ExtractInt(in, out) on the characters not yet read.
+    bool Next(std::int32_t& out);
+
+private:
+    /// Moves the unread characters to the front of the block and reads more.
+    void Fill();
+
+    std::istream& in;         ///< the stream read; past the block's characters
+    std::vector<char> block;  ///< characters read from the stream
+    std::size_t at;           ///< the first unread character of the block
+    std::size_t size;         ///< characters held in the block
+    bool ended;               ///< the stream gives no more characters
+    bool failed;              ///< a read failed; the rest fail too
+};

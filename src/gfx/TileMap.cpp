@@ -20,10 +20,13 @@ bool CTileMap::LoadMap(const char* fileName)
     std::ifstream in(fileName);
     if (!in) return false;
     in.ignore(titleLength + 1, '\n');
+    // The grid's million integers of a large map are read from blocks of
+    // the file rather than a character at a time from the stream.
+    CIntegerReader numbers(in);
     std::int32_t columns = 0;
     std::int32_t rows = 0;
-    ExtractInt(in, columns);
-    ExtractInt(in, rows);
+    numbers.Next(columns);
+    numbers.Next(rows);
 
     cells.reset();
     width = 0;
@@ -44,10 +47,10 @@ bool CTileMap::LoadMap(const char* fileName)
     for (std::size_t i = 0; i < count; ++i) {
         MapCell& cell = cells[i];
         cell = MapCell{0, 0, 0, 0, -1, 0};
-        ExtractInt(in, cell.aux1);
-        ExtractInt(in, cell.tile);
-        ExtractInt(in, cell.aux3);
-        ExtractInt(in, cell.aux4);
+        numbers.Next(cell.aux1);
+        numbers.Next(cell.tile);
+        numbers.Next(cell.aux3);
+        numbers.Next(cell.aux4);
     }
 
     // The sheet holds one terrain class per row; the division truncates

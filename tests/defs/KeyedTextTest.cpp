@@ -422,4 +422,120 @@ TEST(ExtractIntTest, AFolderOpenedAsAFileIsABadStream)
     EXPECT_FALSE(FindKey(again, "x", true, '#'));
 }
 
+/// One read: its result and the value it left in an output that held kOldInt.
+struct IntRead
+{
+    bool read;
+    std::int32_t out;
+    bool operator==(const IntRead&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const IntRead& r)
+{
+    return os << (r.read ? "read " : "failed ") << r.out;
+}
+
+/// Reads with read until the first failure, and once more after it.
+template <typename Read>
+std::vector<IntRead> ReadAll(Read read)
+{
+    std::vector<IntRead> reads;
+    while (true) {
+        std::int32_t out = kOldInt;
+        const bool ok = read(out);
+        reads.push_back({ok, out});
+        if (!ok) break;
+    }
+    std::int32_t out = kOldInt;
+    const bool ok = read(out);
+    reads.push_back({ok, out});
+    return reads;
+}
+
+std::vector<IntRead> StreamReads(const std::string& text)
+{
+    std::istringstream in(text);
+    return ReadAll([&in](std::int32_t& out) { return ExtractInt(in, out); });
+}
+
+std::vector<IntRead> BlockReads(const std::string& text, std::size_t blockSize)
+{
+    std::istringstream in(text);
+    CIntegerReader reader(in, blockSize);
+    return ReadAll([&reader](std::int32_t& out) { return reader.Next(out); });
+}
+
+// Block sizes down to the longest integer, so that blocks end inside
+// numbers, inside blanks and right after either.
+constexpr std::size_t kBlockSizes[] = {1, 15, 16, 17, 23, std::size_t(1) << 16};
+
+TEST(IntegerReaderTest, ReadsTheIntegersThatExtractIntReads)
+{
+    constexpr std::int32_t kMax = 2147483647;
+    constexpr std::int32_t kMin = -kMax - 1;
+    const IntRead kAtEnd{false, kOldInt};  // only blanks were left
+    const IntRead kNoDigit{false, 0};
+    struct Case
+    {
+        std::string text;
+        std::vector<IntRead> reads;
+    };
+    const Case cases[] = {
+        {"08", {{true, 0}, {true, 8}, kAtEnd, kAtEnd}},
+        {"0x", {{true, 0}, kAtEnd, kAtEnd}},
+        {"0xg 1", {{true, 0}, kNoDigit, kAtEnd}},
+        {"010x", {{true, 8}, kNoDigit, kAtEnd}},
+        {"0x1F 077 0779", {{true, 31}, {true, 63}, {true, 63}, {true, 9}, kAtEnd, kAtEnd}},
+        {"1234567890123456", {{true, kMax}, {true, 6}, kAtEnd, kAtEnd}},
+        {"-" + std::string(14, '0') + "12", {{true, 0}, {true, 12}, kAtEnd, kAtEnd}},
+        {"0x7fffffff 0X80000000 -0x80000001", {{true, kMax}, {true, kMax}, {true, kMin}, kAtEnd, kAtEnd}},
+        {"+-1 2", {kNoDigit, kAtEnd}},
+        {"-", {kNoDigit, kAtEnd}},
+        {"7-3+2", {{true, 7}, {true, -3}, {true, 2}, kAtEnd, kAtEnd}},
+        {" \t\r\n\v\f 5\n\n-3\r\n  ", {{true, 5}, {true, -3}, kAtEnd, kAtEnd}},
+        {"", {kAtEnd, kAtEnd}},
+        {"9 \x80 1", {{true, 9}, kNoDigit, kAtEnd}},
+        {std::string("3\0 4", 4), {{true, 3}, kNoDigit, kAtEnd}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(StreamReads(c.text), c.reads);
+        for (std::size_t blockSize : kBlockSizes) {
+            EXPECT_EQ(BlockReads(c.text, blockSize), c.reads) << "blocks of " << blockSize;
+        }
+    }
+}
+
+TEST(IntegerReaderTest, BlockEndsNeverCutAValue)
+{
+    // Values of every length up to past the limit, between runs of blanks
+    // longer than a block, so that every block size meets each kind of cut.
+    std::string text;
+    const char* const values[] = {"7", "-12", "0x1f", "0777", "08", "0x", "+99999", "5-3+2", "1234567", "-9876543", "12345678", "123456789012345678",
+                                  "-0x7FFFFFFFFFFF12", "0000000000000009"};
+    for (int round = 0; round < 40; ++round) {
+        for (const char* value : values) {
+            text += value;
+            text += std::string(std::size_t(1 + (round * 7 + text.size()) % 41), round % 3 ? ' ' : '\n');
+        }
+    }
+    text += "0x";  // a value cut by the end of the file
+    const std::vector<IntRead> expected = StreamReads(text);
+    ASSERT_GT(expected.size(), 400u);
+    for (std::size_t blockSize : kBlockSizes) {
+        EXPECT_EQ(BlockReads(text, blockSize), expected) << "blocks of " << blockSize;
+    }
+}
+
+TEST(IntegerReaderTest, AFolderOpenedAsAFileGivesNoIntegers)
+{
+    TempDir folder;
+    std::ifstream in(folder.Path());
+    ASSERT_TRUE(in.is_open());
+    CIntegerReader reader(in);
+    std::int32_t out = kOldInt;
+    EXPECT_FALSE(reader.Next(out));
+    EXPECT_EQ(out, kOldInt);
+}
+
 }  // namespace

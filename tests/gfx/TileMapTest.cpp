@@ -95,6 +95,8 @@ const MapFileCase kMapFiles[] = {
      {{0, 0, {1, 13, 2, 3, -1, 0}}, {1, 0, {4, 5, 14, 6, -1, 0}}}},
     {"ShortFileLeavesTileZero", "t\n2 2\n1 20 3 4  5 6\n", true, 2, 2,
      {{0, 0, {1, 20, 3, 4, -1, 1}}, {1, 0, {5, 6, 0, 0, -1, 0}}, {1, 1, {0, 0, 0, 0, -1, 0}}}},
+    {"OctalEightAndHexWithoutDigitsAndAValueCutByTheEnd", "t\n2 1\n08 0x 0x1\n-0", true, 2, 1,
+     {{0, 0, {0, 8, 0, 1, -1, 0}}, {1, 0, {0, 0, 0, 0, -1, 0}}}},
     {"GarbageEndsTheRecords", "t\n2 1\n1 2 x 4  5 6 7 8\n", true, 2, 1,
      {{0, 0, {1, 2, 0, 0, -1, 0}}, {1, 0, {0, 0, 0, 0, -1, 0}}}},
     {"TileClassesTruncateTowardZero", "t\n4 1\n0 -1 0 0  0 -13 0 0  0 -14 0 0  0 300 0 0\n", true, 4, 1,
@@ -145,6 +147,25 @@ TEST_P(MapFileTest, ReadsCellsWithTheirTerrainClasses)
 
 INSTANTIATE_TEST_SUITE_P(Files, MapFileTest, ::testing::ValuesIn(kMapFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TileMapTest, ALargeMapReadsEveryCell)
+{
+    // Far more text than the loader reads at a time.
+    constexpr int kColumns = 150;
+    constexpr int kRows = 120;
+    CTileMap map;
+    LoadSheet(map, kTile);
+    ASSERT_TRUE(map.LoadMap(WriteGrid(kColumns, kRows).c_str()));
+    ASSERT_EQ(map.width, kColumns);
+    ASSERT_EQ(map.height, kRows);
+    for (int y = 0; y < kRows; ++y) {
+        for (int x = 0; x < kColumns; ++x) {
+            const MapCell& cell = *map.CellAt(x, y);
+            ASSERT_EQ(cell.tile, x + 2 * y) << x << "," << y;
+            ASSERT_EQ(cell.aux1 | cell.aux3 | cell.aux4, 0) << x << "," << y;
+        }
+    }
+}
 
 TEST_F(TileMapTest, MissingMapFileFails)
 {
