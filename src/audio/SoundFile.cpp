@@ -58,16 +58,16 @@ std::string BytesProblem(const void* bytes, std::size_t size)
     return "";
 #else
     SDL_RWops* memory = SDL_RWFromConstMem(bytes, int(size));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec audio{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!memory || !SDL_LoadWAV_RW(memory, 1, &spec, &samples, &length)) {
+    if (!memory || !SDL_LoadWAV_RW(memory, 1, &audio, &samples, &length)) {
         return "is not a WAV file of 8- or 16-bit PCM samples that SDL reads";
     }
     SDL_FreeWAV(samples);
-    if (!ConvertibleFormat(spec.format)) return "holds samples the mixer cannot play (it takes 8- and 16-bit PCM)";
-    if (spec.channels != 1 && spec.channels != 2) return "is neither mono nor stereo";
-    if (spec.freq <= 0) return "has no sample rate";
+    if (!ConvertibleFormat(audio.format)) return "holds samples the mixer cannot play (it takes 8- and 16-bit PCM)";
+    if (audio.channels != 1 && audio.channels != 2) return "is neither mono nor stereo";
+    if (audio.freq <= 0) return "has no sample rate";
     return "";
 #endif
 }
